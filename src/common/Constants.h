@@ -1,0 +1,56 @@
+#pragma once
+
+// Everything the game fixes once: caption, window, play field, world grid
+// and the names of the files it reads from its working directory.
+
+namespace game {
+
+inline constexpr const char* title = "Ostravel";
+inline constexpr const char* version = "v0.085";
+
+inline constexpr int screenWidth = 1024;
+inline constexpr int screenHeight = 768;
+inline constexpr int frameMilliseconds = 25;
+
+// Positions are screen pixels, but the play field ends here: collision,
+// shots, area changes and bad-guy placement all use these two numbers.
+inline constexpr int playFieldWidth = 968;
+inline constexpr int playFieldHeight = 609;
+
+// The world: 3 columns by 2 rows of areas, kept at index column * 2 + row.
+inline constexpr int worldColumns = 3;
+inline constexpr int worldRows = 2;
+inline constexpr int areaCount = worldColumns * worldRows;
+
+// The tile grid of one area.
+inline constexpr int tileSize = 50;
+inline constexpr int tileColumns = 20;
+inline constexpr int tileRows = 13;
+inline constexpr int tileCount = tileColumns * tileRows;
+inline constexpr int tileTypeCount = 37;
+
+inline constexpr int playerStartX = 655;
+inline constexpr int playerStartY = 55;
+inline constexpr int playerInventorySlots = 5;
+
+// The most bad guys, NPCs or item slots one area may hold.
+inline constexpr int maxAreaCount = 10000;
+
+// Bitmaps.
+inline constexpr const char* tileBitmap = "tile.bmp";
+inline constexpr const char* testBitmap = "test.bmp";
+inline constexpr const char* playerBitmap = "player.bmp";
+inline constexpr const char* playerHurtBitmap = "player_hurt.bmp";
+inline constexpr const char* playerDeadBitmap = "player_dead.bmp";
+inline constexpr const char* projectileBitmap = "projectile.bmp";
+inline constexpr const char* badGuyBitmap = "badguy.bmp";
+inline constexpr const char* badGuyDeadBitmap = "badguy_dead.bmp";
+inline constexpr const char* npcBitmap = "npc.bmp";
+inline constexpr const char* weaponBitmap = "weapon.bmp";
+inline constexpr const char* healthItemBitmap = "health_item.bmp";
+inline constexpr const char* keyBitmap = "key.bmp";
+
+// A tile of type 1 or above 20 blocks the player and the bad guys.
+constexpr bool isSolidTileType(int type) { return type == 1 || type > 20; }
+
+}  // namespace game

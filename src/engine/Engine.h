@@ -1,0 +1,77 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "SDL.h"
+#include "common/Constants.h"
+#include "sprites/Messenger.h"
+#include "sprites/Player.h"
+#include "sprites/Sprite.h"
+#include "world/AreaData.h"
+#include "world/Tile.h"
+
+// The one object that owns the game: the screen, the tile sheet and its
+// clips, the player, the messengers, the collision indicator, the tiles of
+// the current area and the six areas.
+//
+// Its operations live in one file per concern: lifecycle (Engine.cpp),
+// frame update and collision (EngineUpdate.cpp), sprite drawing
+// (EngineDrawing.cpp), player commands (EngineCommands.cpp) and world
+// loading (world/WorldLoading.cpp).
+class Engine {
+public:
+    // Runs every start-up step even after a failure; check error afterwards.
+    Engine(int width, int height, bool fullscreen);
+    virtual ~Engine();
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Lifecycle.
+    void createSprites();
+    // A fresh player and sprites in area (0, 0); the areas keep their state.
+    bool restart();
+    void clearScreen();
+    void flip();
+
+    // World loading.
+    void setAreaData();
+    void clipTiles();
+    bool setUpTiles();
+    void drawTiles();
+
+    // One frame of the world.
+    void update();
+    // Whether two boxes meet; shows the collision indicator while they do.
+    // Only the first box is tested against the play-field bound.
+    bool checkCollision(SDL_Rect& first, SDL_Rect& second);
+
+    void drawSprites();
+
+    // Player commands.
+    void fire();
+    void movePlayer(int direction);
+    void useItem(int type);
+    void reviveBadGuys();
+    void printInventories();
+
+    // The area the player is in.
+    AreaData& currentArea() const;
+
+    bool error = false;
+    bool reloadMap = false;
+    int width;
+    int height;
+    // The display surface; SDL owns it.
+    SDL_Surface* screen = nullptr;
+    std::array<std::unique_ptr<SDL_Rect>, game::tileTypeCount> clips;
+    std::unique_ptr<Sprite> collisionIndicator;
+    std::unique_ptr<Sprite> tileSheet;
+    std::unique_ptr<Player> player;
+    std::array<std::unique_ptr<Messenger>, 2> messengers;
+    // The current area's tiles in map order; a slot may be empty.
+    std::array<std::unique_ptr<Tile>, game::tileCount> tiles;
+    // Index column * 2 + row.
+    std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
+};

@@ -1,0 +1,13 @@
+#pragma once
+
+class Timer;
+
+// How long to sleep after a frame that took `elapsed` milliseconds: the rest
+// of the 25 ms budget, or nothing for a frame that used it all.
+int frameDelay(int elapsed);
+
+// One frame in the loop's order: input, update, clear, tiles, sprites, flip.
+void playFrame(bool* restart, bool* quit);
+
+// Runs frames, paced to 25 ms, until quit; restarts the game on request.
+void runGame(bool* restart, bool* quit);

@@ -1,0 +1,5 @@
+#include "sprites/Messenger.h"
+
+Messenger::Messenger() = default;
+
+Messenger::~Messenger() = default;
