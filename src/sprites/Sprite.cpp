@@ -9,6 +9,16 @@ SurfacePtr loadBitmap(const char* file) {
     return SurfacePtr(SDL_LoadBMP_RW(SDL_RWFromFile(file, "rb"), 1));
 }
 
+// The picture in the display's pixel format, or null. SDL 1.2 crashes when
+// asked to convert before a video mode is set, so that counts as a failed
+// conversion.
+SurfacePtr toDisplayFormat(SDL_Surface* loaded) {
+    if (SDL_GetVideoSurface() == nullptr) {
+        return nullptr;
+    }
+    return SurfacePtr(SDL_DisplayFormat(loaded));
+}
+
 }  // namespace
 
 Sprite::Sprite() = default;
@@ -19,7 +29,7 @@ Sprite::Sprite(const char* file, int x, int y, bool visible) {
         printf("Sprite Constructor: Unable to load bitmap: %s\n", SDL_GetError());
         error = true;
     } else {
-        image.reset(SDL_DisplayFormat(loaded.get()));
+        image = toDisplayFormat(loaded.get());
     }
     this->visible = visible;
     setUpSprite(x, y);
@@ -34,7 +44,7 @@ bool Sprite::setSprite(const char* file, int x, int y) {
             printf("SetSprite: Unable to load bitmap: %s\n", SDL_GetError());
             error = true;
         } else {
-            image.reset(SDL_DisplayFormat(loaded.get()));
+            image = toDisplayFormat(loaded.get());
         }
         setUpSprite(x, y);
     }
@@ -49,7 +59,7 @@ bool Sprite::setSurface(SDL_Surface* surface, int x, int y) {
         if (!given) {
             error = true;
         } else {
-            image.reset(SDL_DisplayFormat(given.get()));
+            image = toDisplayFormat(given.get());
             setUpSprite(x, y);
         }
     }

@@ -1,0 +1,236 @@
+#include "TestSupport.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+
+#include "engine/Engine.h"
+#include "shell/GameLoop.h"
+#include "shell/Input.h"
+
+namespace testsupport {
+
+TempDir::TempDir() {
+    char pattern[] = "/tmp/ostravel-test-XXXXXX";
+    dir = mkdtemp(pattern);
+    previous = std::filesystem::current_path().string();
+    std::filesystem::current_path(dir);
+}
+
+TempDir::~TempDir() {
+    std::filesystem::current_path(previous);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+}
+
+ConsoleCapture::ConsoleCapture() {
+    fflush(stdout);
+    std::cout.flush();
+    char pattern[] = "/tmp/ostravel-console-XXXXXX";
+    int fd = mkstemp(pattern);
+    file = pattern;
+    savedFd = dup(STDOUT_FILENO);
+    captureFd = fd;
+    dup2(fd, STDOUT_FILENO);
+    active = this;
+}
+
+ConsoleCapture::~ConsoleCapture() {
+    pause();
+    active = nullptr;
+    close(savedFd);
+    close(captureFd);
+    std::remove(file.c_str());
+}
+
+ConsoleCapture* ConsoleCapture::active = nullptr;
+
+void ConsoleCapture::pause() {
+    fflush(stdout);
+    std::cout.flush();
+    dup2(savedFd, STDOUT_FILENO);
+}
+
+void ConsoleCapture::resume() {
+    fflush(stdout);
+    dup2(captureFd, STDOUT_FILENO);
+}
+
+std::string ConsoleCapture::peek() const {
+    std::ifstream in(file, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string ConsoleCapture::take() {
+    fflush(stdout);
+    std::cout.flush();
+    std::string all = peek();
+    std::string fresh = all.substr(consumed);
+    consumed = all.size();
+    return fresh;
+}
+
+void writeBitmap(const std::string& name, int w, int h, Rgb colour, int keyed) {
+    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00,
+                                                0x0000FF, 0);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
+    SDL_Rect inner{static_cast<Sint16>(keyed), static_cast<Sint16>(keyed),
+                   static_cast<Uint16>(w - 2 * keyed), static_cast<Uint16>(h - 2 * keyed)};
+    SDL_FillRect(surface, &inner, SDL_MapRGB(surface->format, colour.r, colour.g, colour.b));
+    SDL_SaveBMP(surface, name.c_str());
+    SDL_FreeSurface(surface);
+}
+
+void writeTextFile(const std::string& name, const std::string& content) {
+    std::ofstream out(name, std::ios::binary);
+    out << content;
+}
+
+void makeDirectory(const std::string& name) { std::filesystem::create_directory(name); }
+
+SDL_Surface* openVideo() {
+    SDL_Init(SDL_INIT_VIDEO);
+    return SDL_SetVideoMode(1024, 768, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+}
+
+Rgb pixelAt(SDL_Surface* surface, int x, int y) {
+    SDL_LockSurface(surface);
+    const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    Uint32 value = 0;
+    switch (surface->format->BytesPerPixel) {
+        case 2:
+            value = reinterpret_cast<const Uint16*>(row)[x];
+            break;
+        case 4:
+            value = reinterpret_cast<const Uint32*>(row)[x];
+            break;
+        default:
+            break;
+    }
+    SDL_UnlockSurface(surface);
+    Rgb colour{};
+    SDL_GetRGB(value, surface->format, &colour.r, &colour.g, &colour.b);
+    return colour;
+}
+
+bool sameColour(SDL_Surface* surface, int x, int y, Rgb colour) {
+    const Rgb seen = pixelAt(surface, x, y);
+    Rgb expected{};
+    SDL_GetRGB(SDL_MapRGB(surface->format, colour.r, colour.g, colour.b), surface->format,
+               &expected.r, &expected.g, &expected.b);
+    return seen.r == expected.r && seen.g == expected.g && seen.b == expected.b;
+}
+
+void pressKey(SDLKey key) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+void pushQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+void holdKey(SDLKey key, bool down) { SDL_GetKeyState(nullptr)[key] = down ? 1 : 0; }
+
+void releaseAllKeys() {
+    int count = 0;
+    Uint8* keys = SDL_GetKeyState(&count);
+    for (int i = 0; i < count; ++i) {
+        keys[i] = 0;
+    }
+}
+
+Rgb tileColour(int type) {
+    return Rgb{static_cast<std::uint8_t>(40 + type * 5), static_cast<std::uint8_t>(200 - type * 4),
+               static_cast<std::uint8_t>(type % 2 == 0 ? 60 : 180)};
+}
+
+void writeAllBitmaps() {
+    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 1000, 100, 24, 0xFF0000, 0x00FF00,
+                                              0x0000FF, 0);
+    for (int type = 0; type < 37; ++type) {
+        SDL_Rect clip{static_cast<Sint16>(50 * (type % 20)), static_cast<Sint16>(50 * (type / 20)),
+                      50, 50};
+        const Rgb c = tileColour(type);
+        SDL_FillRect(sheet, &clip, SDL_MapRGB(sheet->format, c.r, c.g, c.b));
+    }
+    SDL_SaveBMP(sheet, "tile.bmp");
+    SDL_FreeSurface(sheet);
+
+    writeBitmap("test.bmp", art::testSize, art::testSize, art::test);
+    writeBitmap("player.bmp", art::playerSize, art::playerSize, art::player);
+    writeBitmap("player_hurt.bmp", art::playerSize, art::playerSize, art::playerHurt);
+    writeBitmap("player_dead.bmp", art::playerSize, art::playerSize, art::playerDead);
+    writeBitmap("projectile.bmp", art::projectileSize, art::projectileSize, art::projectile);
+    writeBitmap("badguy.bmp", art::badGuySize, art::badGuySize, art::badGuy);
+    writeBitmap("badguy_dead.bmp", art::badGuySize, art::badGuySize, art::badGuyDead);
+    writeBitmap("npc.bmp", art::npcSize, art::npcSize, art::npc);
+    writeBitmap("weapon.bmp", art::itemSize, art::itemSize, art::weapon);
+    writeBitmap("health_item.bmp", art::itemSize, art::itemSize, art::health);
+    writeBitmap("key.bmp", art::itemSize, art::itemSize, art::key);
+}
+
+std::string uniformMap(int fill) {
+    std::string map;
+    for (int row = 0; row < 13; ++row) {
+        for (int column = 0; column < 20; ++column) {
+            map += std::to_string(fill) + (column == 19 ? "\n" : " ");
+        }
+    }
+    return map;
+}
+
+void writeEmptyWorld() {
+    for (int column = 0; column < 3; ++column) {
+        for (int row = 0; row < 2; ++row) {
+            const std::string base = "level" + std::to_string(column) + std::to_string(row);
+            writeTextFile(base + ".map", uniformMap(0));
+            writeTextFile(base + ".dat", "0 0 0\n");
+        }
+    }
+}
+
+void GameTest::SetUp() {
+    dir = std::make_unique<TempDir>();
+    capture = std::make_unique<ConsoleCapture>();
+    releaseAllKeys();
+}
+
+void GameTest::TearDown() {
+    engine = nullptr;
+    game.reset();
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+    }
+    releaseAllKeys();
+    SDL_Quit();
+    capture.reset();
+    dir.reset();
+}
+
+Engine& GameTest::startEngine() {
+    game = std::make_unique<Engine>(1024, 768, false);
+    engine = game.get();
+    return *game;
+}
+
+void GameTest::runFrames(int count) {
+    for (int i = 0; i < count; ++i) {
+        playFrame(&restart, &quit);
+    }
+}
+
+}  // namespace testsupport
