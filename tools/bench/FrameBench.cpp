@@ -1,0 +1,261 @@
+// What a frame of the game costs, next to the least SDL itself needs to put
+// the same picture on the screen; how that grows with the number of bad
+// guys; and what start-up costs.
+//
+//   ostravel_bench                 the benchmarks
+//   ostravel_bench --peak-rss      plays the shipped world headless and
+//                                  prints the process's peak resident memory
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+#include "common/Constants.h"
+#include "engine/Engine.h"
+#include "shell/GameLoop.h"
+#include "shell/Input.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int framesPerIteration = 50;
+
+// The game prints as it loads; the benchmark's own report goes to stderr,
+// and the game's lines go nowhere.
+void silenceGame() {
+    fflush(stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::perror("freopen");
+    }
+}
+
+// A copy of the shipped world in which area (0, 0) holds `badGuys` bad
+// guys and nothing else changes.
+std::string crowdedWorld(int badGuys) {
+    const fs::path dir = fs::temp_directory_path() / ("ostravel-bench-" + std::to_string(getpid()) +
+                                                      "-" + std::to_string(badGuys));
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(OSTRAVEL_DATA_DIR)) {
+        fs::copy_file(entry.path(), dir / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+    int counts[3] = {0, 0, 0};
+    std::ifstream in(dir / "level00.dat");
+    in >> counts[0] >> counts[1] >> counts[2];
+    std::ofstream(dir / "level00.dat") << badGuys << " " << counts[1] << " " << counts[2] << "\n";
+    return dir.string();
+}
+
+// A world built from the files in `dir`, the way the game starts: the same
+// unseeded random sequence every time, the player in area (column, row).
+std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int row = 0) {
+    fs::current_path(dir);
+    srand(1);
+    auto world = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false);
+    if (world->error) {
+        std::fprintf(stderr, "cannot start the game in %s\n", dir.c_str());
+        std::exit(1);
+    }
+    if (column != 0 || row != 0) {
+        world->player->screenX = column;
+        world->player->screenY = row;
+        world->setUpTiles();
+    }
+    engine = world.get();
+    return world;
+}
+
+// The area with the most bad guys in the shipped world.
+std::pair<int, int> busiestArea() {
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    std::pair<int, int> best{0, 0};
+    int most = -1;
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            std::ifstream in("level" + std::to_string(column) + std::to_string(row) + ".dat");
+            int badGuys = 0;
+            if (in >> badGuys && badGuys > most) {
+                most = badGuys;
+                best = {column, row};
+            }
+        }
+    }
+    return best;
+}
+
+// Frames in the main loop's order (handleEvents on an empty queue), on a
+// world built afresh for every iteration so that each measures the same
+// frames.
+void measureFrames(benchmark::State& state, const std::string& dir, int column, int row) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = buildWorld(dir, column, row);
+        bool restart = false;
+        bool quit = false;
+        state.ResumeTiming();
+        for (int i = 0; i < framesPerIteration; ++i) {
+            playFrame(&restart, &quit);
+        }
+        state.PauseTiming();
+        engine = nullptr;
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["frame"] =
+        benchmark::Counter(framesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+
+void BM_ShippedFrameStartArea(benchmark::State& state) {
+    measureFrames(state, OSTRAVEL_DATA_DIR, 0, 0);
+}
+
+void BM_ShippedFrameBusiestArea(benchmark::State& state) {
+    const auto [column, row] = busiestArea();
+    state.SetLabel("area " + std::to_string(column) + "," + std::to_string(row));
+    measureFrames(state, OSTRAVEL_DATA_DIR, column, row);
+}
+
+// The least SDL needs for the picture of the start area's first frames:
+// fill, the 260 tiles from the converted sheet, the same sprites at the same
+// sizes, flip. No game logic.
+void BM_RawSdlFloor(benchmark::State& state) {
+    auto world = buildWorld(OSTRAVEL_DATA_DIR);
+    bool restart = false;
+    bool quit = false;
+    playFrame(&restart, &quit);
+
+    struct Draw {
+        SDL_Surface* image;
+        SDL_Rect box;
+    };
+    std::vector<Draw> sprites;
+    AreaData& area = world->currentArea();
+    auto add = [&](Sprite& sprite) {
+        if (sprite.getImage() != nullptr) {
+            sprites.push_back({sprite.getImage(), *sprite.getBox()});
+        }
+    };
+    for (int m = 0; m < area.getNumItemSlots(); ++m) {
+        if (area.items->get(m)->visible) {
+            add(*area.items->get(m));
+        }
+    }
+    add(*world->player);
+    for (auto& badGuy : area.badGuys) {
+        add(*badGuy);
+    }
+    for (auto& npc : area.npcs) {
+        add(*npc);
+    }
+    std::vector<std::pair<SDL_Rect, SDL_Rect>> tiles;
+    for (auto& tile : world->tiles) {
+        tiles.push_back({*world->clips[tile->type], tile->box});
+    }
+    SDL_Surface* screen = world->screen;
+    SDL_Surface* sheet = world->tileSheet->getImage();
+    const Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+
+    for (auto _ : state) {
+        for (int i = 0; i < framesPerIteration; ++i) {
+            SDL_FillRect(screen, nullptr, black);
+            for (auto& [clip, box] : tiles) {
+                SDL_Rect destination = box;
+                SDL_UpperBlit(sheet, &clip, screen, &destination);
+            }
+            for (auto& draw : sprites) {
+                SDL_Rect destination = draw.box;
+                SDL_UpperBlit(draw.image, nullptr, screen, &destination);
+            }
+            SDL_Flip(screen);
+        }
+    }
+    state.counters["frame"] =
+        benchmark::Counter(framesPerIteration, benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+    state.counters["sprites"] = static_cast<double>(sprites.size());
+    engine = nullptr;
+}
+
+void BM_CrowdedArea(benchmark::State& state) {
+    const std::string dir = crowdedWorld(static_cast<int>(state.range(0)));
+    measureFrames(state, dir, 0, 0);
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    fs::remove_all(dir);
+}
+
+void BM_StartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        auto world = buildWorld(OSTRAVEL_DATA_DIR);
+        state.PauseTiming();
+        engine = nullptr;
+        world.reset();
+        state.ResumeTiming();
+    }
+}
+
+BENCHMARK(BM_RawSdlFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedFrameStartArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ShippedFrameBusiestArea)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdedArea)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+
+// Plays the shipped world for a while, moving about, and reports the peak
+// resident memory of the whole process.
+int peakRss() {
+    auto world = buildWorld(OSTRAVEL_DATA_DIR);
+    bool restart = false;
+    bool quit = false;
+    const SDLKey walk[] = {SDLK_RIGHT, SDLK_DOWN, SDLK_LEFT, SDLK_UP};
+    for (int i = 0; i < 2000; ++i) {
+        Uint8* keys = SDL_GetKeyState(nullptr);
+        for (SDLKey key : walk) {
+            keys[key] = 0;
+        }
+        keys[walk[(i / 200) % 4]] = 1;
+        playFrame(&restart, &quit);
+    }
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            std::fprintf(stderr, "peak RSS %s\n", line.c_str() + 6);
+        }
+    }
+    engine = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    silenceGame();
+    if (argc > 1 && std::strcmp(argv[1], "--peak-rss") == 0) {
+        return peakRss();
+    }
+    // The report goes to stderr; stdout is the game's and goes nowhere.
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
