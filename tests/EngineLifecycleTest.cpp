@@ -50,7 +50,7 @@ ProgramRun runProgram(const std::string& environment) {
 }  // namespace
 
 class EngineLifecycleTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         writeAllBitmaps();
@@ -94,11 +94,12 @@ TEST_F(EngineLifecycleTest, MissingMapRefusesToStart) {
     std::remove("level00.map");
     Engine& e = startEngine();
     EXPECT_TRUE(e.error);
-    EXPECT_EQ(console(), areaLines() + "done!\nclipping tiles...done!\n"
-                                       "Setting up tiles...\n"
-                                       "Map filename: level00.mapSetting tiles from file: "
-                                       "level00.map\nMap filename: level00.map"
-                                       "Engine Constructor: Unable to set up tiles for map.\n");
+    EXPECT_EQ(console(), areaLines() +
+                             "done!\nclipping tiles...done!\n"
+                             "Setting up tiles...\n"
+                             "Map filename: level00.mapSetting tiles from file: "
+                             "level00.map\nMap filename: level00.map"
+                             "Engine Constructor: Unable to set up tiles for map.\n");
 }
 
 TEST_F(EngineLifecycleTest, MissingPlayerBitmapStillStarts) {

@@ -34,7 +34,7 @@ TEST(FrameTimer, NeverStartedReadsZero) {
 }
 
 class InputTest : public GameTest {
-protected:
+  protected:
     void SetUp() override {
         GameTest::SetUp();
         writeAllBitmaps();
@@ -52,8 +52,10 @@ TEST_F(InputTest, OnlyTheFirstHeldArrowMoves) {
         int dy;
     };
     const Case cases[] = {
-        {{SDLK_UP, SDLK_LEFT}, 0, -20},   {{SDLK_LEFT, SDLK_RIGHT}, -20, 0},
-        {{SDLK_DOWN, SDLK_RIGHT}, 0, 20}, {{SDLK_RIGHT}, 20, 0},
+        {{SDLK_UP, SDLK_LEFT}, 0, -20},
+        {{SDLK_LEFT, SDLK_RIGHT}, -20, 0},
+        {{SDLK_DOWN, SDLK_RIGHT}, 0, 20},
+        {{SDLK_RIGHT}, 20, 0},
         {{SDLK_UP, SDLK_DOWN, SDLK_LEFT, SDLK_RIGHT}, 0, -20},
     };
     for (const Case& c : cases) {

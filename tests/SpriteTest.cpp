@@ -6,7 +6,7 @@
 using namespace testsupport;
 
 class SpriteTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir = std::make_unique<TempDir>();
         screen = openVideo();
@@ -75,8 +75,8 @@ TEST_F(SpriteTest, BlitWritesTheClippedSizeBackIntoTheBox) {
         int w, h;
     };
     const Case cases[] = {
-        {100, 100, 40, 40}, {1000, 10, 24, 40}, {10, 750, 40, 18},
-        {1000, 750, 24, 18}, {1024, 10, 0, 0}, {2000, 900, 0, 0},
+        {100, 100, 40, 40},  {1000, 10, 24, 40}, {10, 750, 40, 18},
+        {1000, 750, 24, 18}, {1024, 10, 0, 0},   {2000, 900, 0, 0},
     };
     for (const Case& c : cases) {
         Sprite sprite("big.bmp", c.x, c.y, true);
@@ -110,7 +110,8 @@ TEST_F(SpriteTest, PositionClampsNegativesOnly) {
 
 TEST_F(SpriteTest, MissingBitmapAtConstruction) {
     Sprite sprite("missing.bmp", -5, 30, true);
-    EXPECT_EQ(capture->take(), "Sprite Constructor: Unable to load bitmap: Couldn't open missing.bmp\n");
+    EXPECT_EQ(capture->take(),
+              "Sprite Constructor: Unable to load bitmap: Couldn't open missing.bmp\n");
     EXPECT_TRUE(sprite.error);
     EXPECT_EQ(sprite.getImage(), nullptr);
     EXPECT_EQ(sprite.getWidth(), -1);

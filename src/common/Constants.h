@@ -51,6 +51,8 @@ inline constexpr const char* healthItemBitmap = "health_item.bmp";
 inline constexpr const char* keyBitmap = "key.bmp";
 
 // A tile of type 1 or above 20 blocks the player and the bad guys.
-constexpr bool isSolidTileType(int type) { return type == 1 || type > 20; }
+constexpr bool isSolidTileType(int type) {
+    return type == 1 || type > 20;
+}
 
 }  // namespace game

@@ -57,8 +57,8 @@ Engine::~Engine() {
 void Engine::createSprites() {
     tileSheet = std::make_unique<Sprite>(game::tileBitmap, 1, 1, true);
     collisionIndicator = std::make_unique<Sprite>(game::testBitmap, 1, 1, false);
-    player = std::make_unique<Player>(game::playerBitmap, game::playerStartX, game::playerStartY,
-                                      true);
+    player =
+        std::make_unique<Player>(game::playerBitmap, game::playerStartX, game::playerStartY, true);
     messengers[0] = std::make_unique<Messenger>();
     messengers[1] = std::make_unique<Messenger>();
     printf("done!\n");
@@ -74,9 +74,13 @@ bool Engine::restart() {
     return setUpTiles();
 }
 
-void Engine::clearScreen() { SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0)); }
+void Engine::clearScreen() {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+}
 
-void Engine::flip() { SDL_Flip(screen); }
+void Engine::flip() {
+    SDL_Flip(screen);
+}
 
 AreaData& Engine::currentArea() const {
     return *areas[player->screenX * game::worldRows + player->screenY];

@@ -20,7 +20,7 @@
 // (EngineDrawing.cpp), player commands (EngineCommands.cpp) and world
 // loading (world/WorldLoading.cpp).
 class Engine {
-public:
+  public:
     // Runs every start-up step even after a failure; check error afterwards.
     Engine(int width, int height, bool fullscreen);
     virtual ~Engine();

@@ -105,7 +105,8 @@ void Engine::update() {
 
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
         InventoryItem* item = area.items->get(m);
-        if (item != nullptr && item->visible && checkCollision(*player->getBox(), *item->getBox())) {
+        if (item != nullptr && item->visible &&
+            checkCollision(*player->getBox(), *item->getBox())) {
             if (player->inventory->add(*item)) {
                 area.items->remove(m);
             } else {

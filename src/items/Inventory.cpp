@@ -26,8 +26,8 @@ Inventory::~Inventory() {
 bool Inventory::add(const InventoryItem& item) {
     for (int i = 0; i < capacity; ++i) {
         if (!slotUsed[i]) {
-            items[i] = std::make_unique<InventoryItem>(item.name, item.type, item.x, item.y,
-                                                       item.visible);
+            items[i] =
+                std::make_unique<InventoryItem>(item.name, item.type, item.x, item.y, item.visible);
             slotUsed[i] = true;
             return true;
         }

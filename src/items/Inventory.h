@@ -8,7 +8,7 @@
 // A fixed number of slots. Every slot always holds one item: a free slot
 // holds an invisible "Empty" filler. The inventory owns every item in it.
 class Inventory {
-public:
+  public:
     // A negative capacity counts as 0.
     explicit Inventory(int capacity);
     ~Inventory();
@@ -25,7 +25,7 @@ public:
     void remove(int index);
     int getCapacity() const { return capacity; }
 
-private:
+  private:
     std::vector<bool> slotUsed;
     int capacity;
     std::vector<std::unique_ptr<InventoryItem>> items;

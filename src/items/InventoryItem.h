@@ -7,7 +7,7 @@
 // A thing that lies in an area or an inventory slot. Its type fixes its
 // picture and what using it does.
 class InventoryItem : public Sprite {
-public:
+  public:
     InventoryItem(std::string name, int type, int x, int y, bool visible);
     ~InventoryItem() override;
 

@@ -4,12 +4,12 @@
 
 // Measures one frame.
 class Timer {
-public:
+  public:
     void start();
     // Milliseconds since start, or 0 if never started.
     int getTicks() const;
 
-private:
+  private:
     Uint32 startTicks = 0;
     bool started = false;
 };

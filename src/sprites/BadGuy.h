@@ -5,7 +5,7 @@
 
 // An enemy that chases the player and hurts him on contact.
 class BadGuy : public Sprite {
-public:
+  public:
     BadGuy(const char* file, int x, int y, bool visible);
     ~BadGuy() override;
 

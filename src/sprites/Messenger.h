@@ -8,7 +8,7 @@
 // An on-screen message holder. Nothing in the game fills or shows one yet:
 // it stays hidden, pictureless and boxless.
 class Messenger : public Sprite {
-public:
+  public:
     Messenger();
     ~Messenger() override;
 

@@ -6,12 +6,12 @@
 
 // A character that stands still and says one word when touched.
 class NPC : public Sprite {
-public:
+  public:
     NPC(const char* file, int x, int y, bool visible, std::string text);
     ~NPC() override;
 
     const std::string& getText() const { return text; }
 
-private:
+  private:
     std::string text;
 };

@@ -113,4 +113,6 @@ void Player::restoreImage() {
     }
 }
 
-std::string Player::getHealthString() const { return "Health: " + std::to_string(health); }
+std::string Player::getHealthString() const {
+    return "Health: " + std::to_string(health);
+}

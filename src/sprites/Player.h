@@ -10,7 +10,7 @@
 
 // The character the user steers. Shows his normal, hurt or dead picture.
 class Player : public Sprite {
-public:
+  public:
     Player(const char* file, int x, int y, bool visible);
     ~Player() override;
 

@@ -6,7 +6,7 @@
 // The player's shot. Visible means in flight: only then does it move, get
 // drawn and hit.
 class Projectile : public Sprite {
-public:
+  public:
     Projectile(const char* file, int x, int y, bool visible);
     ~Projectile() override;
 

@@ -8,7 +8,7 @@
 // Anything drawn from a bitmap: a converted, magenta-keyed picture, a
 // position and the position box that drawing and collision share.
 class Sprite {
-public:
+  public:
     // A sprite with no picture and no box, at (0, 0), hidden.
     Sprite();
     Sprite(const char* file, int x, int y, bool visible);
@@ -40,7 +40,7 @@ public:
     int y = 0;
     bool visible = false;
 
-private:
+  private:
     SurfacePtr image;
     std::unique_ptr<SDL_Rect> box;
 };

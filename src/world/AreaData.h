@@ -10,7 +10,7 @@
 
 // One screen of the world: its items, enemies, characters and map name.
 class AreaData {
-public:
+  public:
     AreaData(int numBadGuys, int numNpcs, int numItemSlots, std::string mapFilename);
     ~AreaData();
 
@@ -28,7 +28,7 @@ public:
     std::vector<std::unique_ptr<BadGuy>> badGuys;
     std::vector<std::unique_ptr<NPC>> npcs;
 
-private:
+  private:
     int numBadGuys;
     int numNpcs;
     int numItemSlots;

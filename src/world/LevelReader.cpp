@@ -104,6 +104,6 @@ NpcRecord readNpcRecord(LevelReader& reader) {
                       reader.readWord(record.text, npcTextLength));
     // The text is shown as a C string: it ends at an embedded NUL.
     record.text.resize(record.text.find('\0') == std::string::npos ? record.text.size()
-                                                                    : record.text.find('\0'));
+                                                                   : record.text.find('\0'));
     return record;
 }

@@ -15,7 +15,7 @@
 // value does not fit a 32-bit signed integer. A word is a run of characters
 // other than white space.
 class LevelReader {
-public:
+  public:
     explicit LevelReader(FILE* file);
     explicit LevelReader(std::string_view bytes);
 
@@ -23,7 +23,7 @@ public:
     // Keeps the first maxLength characters of a longer word.
     bool readWord(std::string& word, std::size_t maxLength);
 
-private:
+  private:
     int next();
     void unget(int c);
     void skipSpace();

@@ -93,8 +93,8 @@ void Engine::setAreaData() {
                     }
                     fclose(npcFile);
                 }
-                area->npcs[m] = std::make_unique<NPC>(game::npcBitmap, record.x, record.y, true,
-                                                      record.text);
+                area->npcs[m] =
+                    std::make_unique<NPC>(game::npcBitmap, record.x, record.y, true, record.text);
             }
         }
     }
@@ -139,8 +139,8 @@ bool Engine::setUpTiles() {
         if (tileType >= 0 && tileType < game::tileTypeCount) {
             const int column = static_cast<int>(k) % game::tileColumns;
             const int row = static_cast<int>(k) / game::tileColumns;
-            tiles[k] = std::make_unique<Tile>(column * game::tileSize, row * game::tileSize,
-                                              tileType);
+            tiles[k] =
+                std::make_unique<Tile>(column * game::tileSize, row * game::tileSize, tileType);
         }
     }
     if (!map.complete) {

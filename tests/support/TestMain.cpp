@@ -12,7 +12,7 @@ using testsupport::ConsoleCapture;
 // Hands the runner's reports to the real standard output, also while a
 // test captures the game's console.
 class UncapturedPrinter : public ::testing::EmptyTestEventListener {
-public:
+  public:
     explicit UncapturedPrinter(::testing::TestEventListener* inner) : inner(inner) {}
 
     void OnTestProgramStart(const ::testing::UnitTest& u) override { inner->OnTestProgramStart(u); }
@@ -50,7 +50,7 @@ public:
     }
     void OnTestProgramEnd(const ::testing::UnitTest& u) override { inner->OnTestProgramEnd(u); }
 
-private:
+  private:
     std::unique_ptr<::testing::TestEventListener> inner;
 };
 

@@ -78,8 +78,8 @@ std::string ConsoleCapture::take() {
 }
 
 void writeBitmap(const std::string& name, int w, int h, Rgb colour, int keyed) {
-    SDL_Surface* surface = SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00,
-                                                0x0000FF, 0);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 255, 0, 255));
     SDL_Rect inner{static_cast<Sint16>(keyed), static_cast<Sint16>(keyed),
                    static_cast<Uint16>(w - 2 * keyed), static_cast<Uint16>(h - 2 * keyed)};
@@ -93,7 +93,9 @@ void writeTextFile(const std::string& name, const std::string& content) {
     out << content;
 }
 
-void makeDirectory(const std::string& name) { std::filesystem::create_directory(name); }
+void makeDirectory(const std::string& name) {
+    std::filesystem::create_directory(name);
+}
 
 SDL_Surface* openVideo() {
     SDL_Init(SDL_INIT_VIDEO);
@@ -143,7 +145,9 @@ void pushQuit() {
     SDL_PushEvent(&event);
 }
 
-void holdKey(SDLKey key, bool down) { SDL_GetKeyState(nullptr)[key] = down ? 1 : 0; }
+void holdKey(SDLKey key, bool down) {
+    SDL_GetKeyState(nullptr)[key] = down ? 1 : 0;
+}
 
 void releaseAllKeys() {
     int count = 0;
@@ -159,8 +163,8 @@ Rgb tileColour(int type) {
 }
 
 void writeAllBitmaps() {
-    SDL_Surface* sheet = SDL_CreateRGBSurface(SDL_SWSURFACE, 1000, 100, 24, 0xFF0000, 0x00FF00,
-                                              0x0000FF, 0);
+    SDL_Surface* sheet =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, 1000, 100, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
     for (int type = 0; type < 37; ++type) {
         SDL_Rect clip{static_cast<Sint16>(50 * (type % 20)), static_cast<Sint16>(50 * (type / 20)),
                       50, 50};

@@ -14,12 +14,12 @@ namespace testsupport {
 
 // A fresh temporary directory that is the working directory while it lives.
 class TempDir {
-public:
+  public:
     TempDir();
     ~TempDir();
     const std::string& path() const { return dir; }
 
-private:
+  private:
     std::string dir;
     std::string previous;
 };
@@ -27,7 +27,7 @@ private:
 // Captures standard output (printf and std::cout alike, in program order)
 // into a file while it lives.
 class ConsoleCapture {
-public:
+  public:
     ConsoleCapture();
     ~ConsoleCapture();
     // Everything written since the capture began, or since the last take().
@@ -42,7 +42,7 @@ public:
     void pause();
     void resume();
 
-private:
+  private:
     int savedFd;
     int captureFd;
     std::string file;
@@ -110,7 +110,7 @@ void writeEmptyWorld();
 // A test with its own working directory, a console capture and, once
 // startEngine() ran, an Engine reachable through the program-wide pointer.
 class GameTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
 
