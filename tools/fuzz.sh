@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Builds the level-file fuzzers with clang (libFuzzer with AddressSanitizer
+# and UndefinedBehaviorSanitizer) into build-fuzz/ and runs each in turn.
+#
+#   bash tools/fuzz.sh                  each fuzzer for 60 seconds
+#   bash tools/fuzz.sh 1800             each for half an hour
+#   bash tools/fuzz.sh 0 -runs=1000000  each for a million inputs
+#
+# Further arguments go to libFuzzer. An input that breaks a reader is kept
+# in build-fuzz/artifacts/; inputs that reach new code collect in
+# build-fuzz/corpus/ next to the seeds in tools/fuzz/corpus/.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+out="$root/build-fuzz"
+seconds="${1:-60}"
+if [ $# -gt 0 ]; then
+  shift
+fi
+
+mkdir -p "$out/artifacts"
+for fuzzer in Map Data Npc; do
+  clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
+    -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+    -I"$root/src" -I"$root/tools/fuzz" \
+    "$root/src/world/LevelReader.cpp" "$root/tools/fuzz/${fuzzer}Fuzzer.cpp" \
+    -o "$out/${fuzzer}Fuzzer"
+done
+
+status=0
+for fuzzer in Map Data Npc; do
+  name="$(echo "$fuzzer" | tr 'A-Z' 'a-z')"
+  mkdir -p "$out/corpus/$name"
+  log="$out/$name.log"
+  if "$out/${fuzzer}Fuzzer" -max_total_time="$seconds" -max_len=4096 \
+      -dict="$root/tools/fuzz/levels.dict" -print_final_stats=1 \
+      -artifact_prefix="$out/artifacts/$name-" "$@" \
+      "$out/corpus/$name" "$root/tools/fuzz/corpus/$name" > "$log" 2>&1; then
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+    echo "${fuzzer}Fuzzer: ${runs:-?} inputs, no finding"
+  else
+    echo "${fuzzer}Fuzzer: FAILED (log: $log)"
+    tail -n 40 "$log"
+    status=1
+  fi
+done
+exit "$status"
