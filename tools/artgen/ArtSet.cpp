@@ -1,0 +1,94 @@
+#include "ArtSet.h"
+
+#include "Palette.h"
+#include "PixelMap.h"
+#include "TileSheet.h"
+#include "common/Constants.h"
+
+namespace artgen {
+
+namespace {
+
+// The sprite bitmaps, each drawn from the pixel map of the same name.
+const char* const spriteBitmaps[] = {
+    game::playerBitmap,     game::playerHurtBitmap, game::playerDeadBitmap, game::badGuyBitmap,
+    game::badGuyDeadBitmap, game::npcBitmap,        game::projectileBitmap, game::weaponBitmap,
+    game::healthItemBitmap, game::keyBitmap,        game::testBitmap,
+};
+
+std::string withoutExtension(const std::string& file) {
+    return file.substr(0, file.rfind('.'));
+}
+
+}  // namespace
+
+ArtSet::ArtSet(std::string artDirectory) : artDirectory(std::move(artDirectory)) {}
+
+bool ArtSet::build(std::vector<std::string>& problems) {
+    pictures.clear();
+    const std::size_t before = problems.size();
+    Palette palette;
+    if (!palette.load(artDirectory + "/palette.txt", problems)) {
+        return false;
+    }
+
+    Canvas sheet(1, 1, {});
+    TileSheet tiles(palette);
+    if (tiles.paint(sheet, problems)) {
+        checkTransparency(game::tileBitmap, sheet, false, problems);
+        pictures.emplace_back(game::tileBitmap, sheet);
+    }
+
+    for (const char* bitmap : spriteBitmaps) {
+        PixelMap map;
+        Canvas picture(1, 1, {});
+        if (map.read(artDirectory, withoutExtension(bitmap), problems) &&
+            map.paint(palette, picture, problems)) {
+            checkTransparency(bitmap, picture, true, problems);
+            pictures.emplace_back(bitmap, picture);
+        }
+    }
+
+    for (const std::string& name : palette.unknownNames()) {
+        problems.push_back("the tile painters use the colour " + name +
+                           ", which palette.txt does not name");
+    }
+    return problems.size() == before;
+}
+
+void ArtSet::checkTransparency(const std::string& name, const Canvas& picture,
+                               bool mayBeTransparent, std::vector<std::string>& problems) const {
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            const Rgb colour = picture.get(x, y);
+            const bool exact = colour == Palette::transparent;
+            if ((exact && !mayBeTransparent) ||
+                (!exact && Palette::tooCloseToTransparent(colour))) {
+                problems.push_back(name + ": the pixel at (" + std::to_string(x) + ", " +
+                                   std::to_string(y) + ") would be drawn transparent");
+                return;
+            }
+        }
+    }
+}
+
+bool ArtSet::write(const std::string& directory, std::vector<std::string>& problems) const {
+    const std::size_t before = problems.size();
+    for (const auto& [name, picture] : pictures) {
+        std::string error;
+        if (!picture.saveBmp(directory + "/" + name, error)) {
+            problems.push_back(error);
+        }
+    }
+    return problems.size() == before;
+}
+
+std::vector<std::string> ArtSet::fileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : pictures) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+}  // namespace artgen

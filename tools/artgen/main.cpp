@@ -1,0 +1,116 @@
+// artgen: makes the game's bitmaps from the art sources.
+//
+//   artgen --art tools/art --out data      writes every bitmap into data/
+//   artgen --art tools/art --check data    fails when data/ differs from
+//                                          what the sources make
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ArtSet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: artgen --art ART_DIR --out DATA_DIR\n"
+                 "       artgen --art ART_DIR --check DATA_DIR\n");
+    return 2;
+}
+
+std::string readAll(const fs::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+int report(const std::vector<std::string>& problems) {
+    for (const std::string& problem : problems) {
+        std::fprintf(stderr, "artgen: %s\n", problem.c_str());
+    }
+    return problems.empty() ? 0 : 1;
+}
+
+// Makes the art in a fresh temporary directory and compares it with the
+// data directory byte for byte.
+int check(const artgen::ArtSet& art, const fs::path& data) {
+    std::string pattern = (fs::temp_directory_path() / "artgen-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+        return report({"cannot make a temporary directory"});
+    }
+    const fs::path fresh = pattern;
+    std::vector<std::string> problems;
+    if (art.write(fresh.string(), problems)) {
+        const std::vector<std::string> names = art.fileNames();
+        for (const std::string& name : names) {
+            if (!fs::exists(data / name)) {
+                problems.push_back((data / name).string() + " is missing");
+            } else if (readAll(data / name) != readAll(fresh / name)) {
+                problems.push_back((data / name).string() +
+                                   " differs from what the art sources make");
+            }
+        }
+        const std::set<std::string> made(names.begin(), names.end());
+        for (const auto& entry : fs::directory_iterator(data)) {
+            const std::string name = entry.path().filename().string();
+            if (entry.path().extension() == ".bmp" && made.count(name) == 0) {
+                problems.push_back((data / name).string() + " is not made from the art sources");
+            }
+        }
+        if (!problems.empty()) {
+            problems.push_back("to rebuild the art: cmake --build BUILD_DIR --target art");
+        }
+    }
+    std::error_code ignored;
+    fs::remove_all(fresh, ignored);
+    if (problems.empty()) {
+        std::printf("artgen: %zu bitmaps in %s match the art sources\n", art.fileNames().size(),
+                    data.string().c_str());
+    }
+    return report(problems);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string artDirectory;
+    std::string outDirectory;
+    std::string checkDirectory;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string option = argv[i];
+        if (option == "--art") {
+            artDirectory = argv[i + 1];
+        } else if (option == "--out") {
+            outDirectory = argv[i + 1];
+        } else if (option == "--check") {
+            checkDirectory = argv[i + 1];
+        } else {
+            return usage();
+        }
+    }
+    if (argc % 2 == 0 || artDirectory.empty() || outDirectory.empty() == checkDirectory.empty()) {
+        return usage();
+    }
+
+    artgen::ArtSet art(artDirectory);
+    std::vector<std::string> problems;
+    if (!art.build(problems)) {
+        return report(problems);
+    }
+    if (!checkDirectory.empty()) {
+        return check(art, checkDirectory);
+    }
+    fs::create_directories(outDirectory);
+    if (!art.write(outDirectory, problems)) {
+        return report(problems);
+    }
+    std::printf("artgen: wrote %zu bitmaps to %s\n", art.fileNames().size(), outDirectory.c_str());
+    return 0;
+}
