@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """Acceptance tests of the shipped program in a real window.
 
-Usage: run_acceptance.py OSTRAVEL_BINARY DATA_DIR
+Usage: run_acceptance.py OSTRAVEL_BINARY DATA_DIR [PATTERN...]
+
+With PATTERNs, only the tests whose names contain one of them run.
 
 Starts a private Xvfb (16-bit, picked with -displayfd), runs the game there in
 temporary copies of small fixture worlds and of DATA_DIR, drives it with X key
@@ -43,7 +45,7 @@ def failed_tests(result):
 
 
 def main(argv):
-    if len(argv) != 3:
+    if len(argv) < 3:
         print(__doc__)
         return 2
     harness.BINARY = os.path.abspath(argv[1])
@@ -54,7 +56,10 @@ def main(argv):
 
     harness.SERVER = harness.XServer()
     try:
-        suite = unittest.defaultTestLoader.loadTestsFromNames(MODULES)
+        loader = unittest.TestLoader()
+        if len(argv) > 3:
+            loader.testNamePatterns = ["*%s*" % pattern for pattern in argv[3:]]
+        suite = loader.loadTestsFromNames(MODULES)
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
     finally:
         harness.SERVER.close()
