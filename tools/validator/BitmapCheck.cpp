@@ -1,0 +1,59 @@
+#include "BitmapCheck.h"
+
+#include "SDL.h"
+#include "common/Constants.h"
+#include "common/SurfacePtr.h"
+
+namespace {
+
+SurfacePtr load(const std::string& path) {
+    return SurfacePtr(SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+}
+
+std::string sizeText(const SDL_Surface& picture) {
+    return std::to_string(picture.w) + "x" + std::to_string(picture.h);
+}
+
+}  // namespace
+
+void checkBitmaps(const std::string& directory, std::vector<std::string>& problems) {
+    const char* const bitmaps[] = {
+        game::tileBitmap,       game::testBitmap,       game::playerBitmap,
+        game::playerHurtBitmap, game::playerDeadBitmap, game::projectileBitmap,
+        game::badGuyBitmap,     game::badGuyDeadBitmap, game::npcBitmap,
+        game::weaponBitmap,     game::healthItemBitmap, game::keyBitmap,
+    };
+    for (const char* name : bitmaps) {
+        if (!load(directory + "/" + name)) {
+            problems.push_back(directory + "/" + name + ": cannot be loaded: " + SDL_GetError());
+        }
+    }
+
+    const SurfacePtr sheet = load(directory + "/" + game::tileBitmap);
+    const int sheetWidth = game::tileColumns * game::tileSize;
+    const int sheetHeight =
+        (game::tileTypeCount + game::tileColumns - 1) / game::tileColumns * game::tileSize;
+    if (sheet && (sheet->w < sheetWidth || sheet->h < sheetHeight)) {
+        problems.push_back(directory + "/" + game::tileBitmap + ": is " + sizeText(*sheet) +
+                           "; the tile clips need at least " + std::to_string(sheetWidth) + "x" +
+                           std::to_string(sheetHeight));
+    }
+
+    const SurfacePtr normal = load(directory + "/" + game::playerBitmap);
+    if (!normal) {
+        return;
+    }
+    if (normal->w > maxPlayerSize || normal->h > maxPlayerSize) {
+        problems.push_back(directory + "/" + game::playerBitmap + ": is " + sizeText(*normal) +
+                           "; wider or taller than " + std::to_string(maxPlayerSize) +
+                           " pixels, the player cannot pass every one-tile corridor");
+    }
+    for (const char* other : {game::playerHurtBitmap, game::playerDeadBitmap}) {
+        const SurfacePtr picture = load(directory + "/" + other);
+        if (picture && (picture->w != normal->w || picture->h != normal->h)) {
+            problems.push_back(directory + "/" + other + ": is " + sizeText(*picture) + ", " +
+                               game::playerBitmap + " is " + sizeText(*normal) +
+                               "; the player would change size when his picture changes");
+        }
+    }
+}
