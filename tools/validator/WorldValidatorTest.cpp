@@ -1,0 +1,216 @@
+// The validator must catch each way a world can be broken. Every case
+// starts from a copy of the shipped world, breaks one thing and expects the
+// validator to name it.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "SDL.h"
+#include "WorldValidator.h"
+#include "common/SurfacePtr.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A copy of the shipped world in a fresh temporary directory.
+class WorldCopy {
+  public:
+    WorldCopy() {
+        std::string pattern = (fs::temp_directory_path() / "world-XXXXXX").string();
+        dir = mkdtemp(pattern.data());
+        fs::copy(OSTRAVEL_DATA_DIR, dir);
+    }
+    ~WorldCopy() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    WorldCopy(const WorldCopy&) = delete;
+    WorldCopy& operator=(const WorldCopy&) = delete;
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+    const fs::path& root() const { return dir; }
+
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(path(name)) << content;
+    }
+
+    // Sets tiles of a map file, given as {column, row, type}.
+    void setTiles(const std::string& map, std::vector<std::array<int, 3>> cells) const {
+        std::ifstream in(path(map));
+        std::vector<int> numbers;
+        for (int n = 0; in >> n;) {
+            numbers.push_back(n);
+        }
+        for (const auto& [column, row, type] : cells) {
+            numbers.at(static_cast<std::size_t>(row * 20 + column)) = type;
+        }
+        std::ostringstream out;
+        for (std::size_t k = 0; k < numbers.size(); ++k) {
+            out << numbers[k] << (k % 20 == 19 ? '\n' : ' ');
+        }
+        write(map, out.str());
+    }
+
+    void writeBitmap(const std::string& name, int w, int h) const {
+        SurfacePtr picture(
+            SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0));
+        SDL_FillRect(picture.get(), nullptr, SDL_MapRGB(picture->format, 40, 120, 60));
+        SDL_SaveBMP(picture.get(), path(name).c_str());
+    }
+
+  private:
+    fs::path dir;
+};
+
+std::vector<std::string> validate(const WorldCopy& world) {
+    WorldValidator validator(world.root().string());
+    return validator.run();
+}
+
+std::string joined(const std::vector<std::string>& problems) {
+    std::string text;
+    for (const std::string& problem : problems) {
+        text += problem + "\n";
+    }
+    return text;
+}
+
+struct BrokenWorld {
+    const char* name;
+    std::function<void(const WorldCopy&)> breakIt;
+    std::vector<const char*> expected;
+};
+
+// Test listings show the case by its name, not its bytes.
+void PrintTo(const BrokenWorld& world, std::ostream* out) {
+    *out << world.name;
+}
+
+class BrokenWorldTest : public ::testing::TestWithParam<BrokenWorld> {};
+
+std::string caseName(const ::testing::TestParamInfo<BrokenWorld>& info) {
+    return info.param.name;
+}
+
+}  // namespace
+
+TEST(WorldValidatorTest, FindsNothingWrongWithTheShippedWorld) {
+    WorldCopy world;
+    EXPECT_EQ(joined(validate(world)), "");
+}
+
+TEST_P(BrokenWorldTest, NamesWhatIsBroken) {
+    WorldCopy world;
+    GetParam().breakIt(world);
+    const std::string report = joined(validate(world));
+    for (const char* expected : GetParam().expected) {
+        EXPECT_NE(report.find(expected), std::string::npos)
+            << "expected \"" << expected << "\" in:\n"
+            << report;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenWorldTest,
+    ::testing::Values(
+        BrokenWorld{"StartWalledIn",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level00.map", {{12, 1, 1}, {14, 1, 1}, {13, 2, 1}});
+                    },
+                    {"area (1,0) cannot be reached", "area (2,1) cannot be reached",
+                     "PISTOL at (275, 75) cannot be picked up",
+                     "NPC of area (0,0) at (705, 105) cannot be talked to"}},
+        BrokenWorld{"StartInsideAWall",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level00.map", {{13, 1, 1}});
+                    },
+                    {"the player's start (655, 55) touches a solid tile (column 13, row 1)"}},
+        BrokenWorld{"EntryInsideAWallIsATrap",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level10.map", {{0, 4, 21}, {1, 4, 21}});
+                    },
+                    {"area (1,0): ", " reachable position(s) are traps",
+                     "open on the west side only at row 4"}},
+        BrokenWorld{"OneWayEntryIsADeadEnd",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level10.map", {{0, 4, 23},
+                                                   {0, 5, 23},
+                                                   {0, 6, 23},
+                                                   {1, 3, 23},
+                                                   {2, 3, 23},
+                                                   {3, 4, 23},
+                                                   {3, 5, 23},
+                                                   {3, 6, 23},
+                                                   {1, 7, 23},
+                                                   {2, 7, 23}});
+                    },
+                    {"the player can never get back to area (0,0)"}},
+        BrokenWorld{"NpcOnTheBound",
+                    [](const WorldCopy& w) { w.write("level01.npc", "0 100 Hello\n"); },
+                    {"NPC of area (0,1) at (0, 100) is on or beyond the play-field bound"}},
+        BrokenWorld{"NpcInTheLake",
+                    [](const WorldCopy& w) { w.write("level01.npc", "60 110 Hello\n"); },
+                    {"NPC of area (0,1) at (60, 110) stands on a solid tile"}},
+        BrokenWorld{"NpcFencedOff",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level00.map", {{16, 7, 26}});
+                        w.write("level00.npc", "810 460 Hello\n");
+                    },
+                    {"NPC of area (0,0) at (810, 460) cannot be talked to"}},
+        BrokenWorld{"NpcSaysASentence",
+                    [](const WorldCopy& w) { w.write("level10.npc", "365 205 Two words\n"); },
+                    {"level10.npc: holds more than one word"}},
+        BrokenWorld{"ItemOnAWall",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level00.map", {{9, 4, 1}});
+                    },
+                    {"MEDKIT at (475, 230) lies on a solid tile (column 9, row 4)"}},
+        BrokenWorld{"TooFewItemSlots",
+                    [](const WorldCopy& w) { w.write("level00.dat", "0 1 5\n"); },
+                    {"area (0,0) has 5 item slots"}},
+        BrokenWorld{"OpenWorldBorder",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level00.map", {{0, 5, 0}});
+                    },
+                    {"the world's left border is open at column 0, row 5"}},
+        BrokenWorld{"PassagesDoNotLineUp",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level01.map", {{5, 0, 23}, {6, 0, 23}});
+                    },
+                    {"between area (0,0) and area (0,1) is open on the north side only at "
+                     "column 5"}},
+        BrokenWorld{"TileNumberOutOfRange",
+                    [](const WorldCopy& w) {
+                        w.setTiles("level11.map", {{3, 2, 37}});
+                    },
+                    {"level11.map: cell 43 (column 3, row 2) holds 37"}},
+        BrokenWorld{"ShortMap",
+                    [](const WorldCopy& w) {
+                        std::ifstream in(w.path("level20.map"));
+                        std::string text((std::istreambuf_iterator<char>(in)), {});
+                        w.write("level20.map", text.substr(0, text.rfind(' ')));
+                    },
+                    {"level20.map: holds 259 tile numbers"}},
+        BrokenWorld{"PlayerTooWide",
+                    [](const WorldCopy& w) {
+                        w.writeBitmap("player.bmp", 30, 28);
+                        w.writeBitmap("player_hurt.bmp", 30, 28);
+                        w.writeBitmap("player_dead.bmp", 30, 28);
+                    },
+                    {"player.bmp: is 30x28; wider or taller than 29 pixels"}},
+        BrokenWorld{"HurtPictureOfAnotherSize",
+                    [](const WorldCopy& w) { w.writeBitmap("player_hurt.bmp", 20, 20); },
+                    {"player_hurt.bmp: is 20x20, player.bmp is 24x28"}},
+        BrokenWorld{"MissingBitmap",
+                    [](const WorldCopy& w) { fs::remove(w.path("key.bmp")); },
+                    {"key.bmp: cannot be loaded"}}),
+    caseName);
