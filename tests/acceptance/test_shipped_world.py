@@ -50,7 +50,7 @@ class Bitmap:
                 palette.append((r, g, b))
         masks = None
         if compression == 3:
-            masks = struct.unpack_from("<III", data, 54 if header_size == 40 else 54)
+            masks = struct.unpack_from("<III", data, 54)  # after a 40-byte header, or inside a longer one
         stride = (width * bits + 31) // 32 * 4
         self.rows = []
         for row in range(height):
@@ -151,8 +151,11 @@ class ShippedWorldTest(unittest.TestCase):
     def covered_by_sprites(self):
         """Rectangles of area (0, 0) where a sprite may lie over the tiles."""
         counts = read_numbers(os.path.join(self.dir, "level00.dat"), 3) + [0, 0, 0]
-        bad_guys, npcs, slots = counts[:3]
-        player_w, player_h = self.size_of("player.bmp")
+        _, npcs, slots = counts[:3]
+        # The hurt and dead pictures take the place of the normal one.
+        pictures = [self.size_of(name)
+                    for name in ("player.bmp", "player_hurt.bmp", "player_dead.bmp")]
+        player_w, player_h = max(w for w, _ in pictures), max(h for _, h in pictures)
         covered = [(PLAYER_START[0], PLAYER_START[1], player_w, player_h),
                    (1, 1) + self.size_of("test.bmp")]
         for bitmap, x, y in STARTING_ITEM_SPOTS[:max(slots, 0)]:
