@@ -2,6 +2,7 @@
 the way a player does: X key events, the window's close button, the
 console and the pixels on screen."""
 
+import ctypes
 import os
 import pty
 import select
@@ -42,6 +43,12 @@ def poll(condition, timeout=WAIT, interval=0.02):
         time.sleep(interval)
 
 
+def _end_with_parent():
+    """In the child before exec: end it should the test runner die first."""
+    pr_set_pdeathsig = 1
+    ctypes.CDLL(None, use_errno=True).prctl(pr_set_pdeathsig, signal.SIGTERM)
+
+
 class XServer:
     """An Xvfb of our own: 16-bit colour, no TCP, kept alive between clients."""
 
@@ -52,7 +59,7 @@ class XServer:
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x16",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self.log,
-            stderr=subprocess.STDOUT)
+            stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + WAIT

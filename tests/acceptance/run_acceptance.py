@@ -25,8 +25,10 @@ except ImportError:
         os.execv(system_python, [system_python] + sys.argv)
     raise
 
+import signal
 import unittest
 
+sys.dont_write_bytecode = True  # leave no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
@@ -54,6 +56,10 @@ def main(argv):
         print("not an executable: " + harness.BINARY)
         return 2
 
+    def interrupted(signum, frame):
+        raise KeyboardInterrupt  # stopped from outside (a CTest timeout): still close the server
+
+    signal.signal(signal.SIGTERM, interrupted)
     harness.SERVER = harness.XServer()
     try:
         loader = unittest.TestLoader()
