@@ -157,23 +157,37 @@ void NaturePainter::boulder(Canvas& t) const {
 }
 
 void NaturePainter::hedge(Canvas& t) const {
+    // A clipped bush filling the tile: a row of them makes a hedge.
     const std::uint32_t seed = 3434;
-    t.mottle(palette.colour("hedge"), palette.colour("hedge_light"), palette.colour("hedge_dark"),
-             seed);
-    for (int i = 0; i < 22; ++i) {
-        const int x = static_cast<int>(noise(i, 1, seed) % S);
-        const int y = static_cast<int>(noise(i, 2, seed) % 38);
-        t.fillEllipse(x, y, 2, 1, palette.colour("hedge_light"));
-        t.set(x + 1, y + 2, palette.colour("hedge_dark"));
+    ground.grass(t, seed);
+    t.shadeEllipse(27, 44, 23, 6, 60);
+    Canvas leaves(S, S, {});
+    leaves.mottle(palette.colour("hedge"), palette.colour("hedge_light"),
+                  palette.colour("hedge_dark"), seed);
+    Canvas layer(S, S, clear);
+    layer.fillRect(4, 6, 42, 36, palette.colour("hedge"));
+    const int bumps[8][3] = {{9, 9, 7},   {25, 6, 8},  {41, 9, 7},  {6, 24, 6},
+                             {44, 24, 6}, {10, 38, 7}, {25, 40, 8}, {40, 38, 7}};
+    for (const auto& b : bumps) {
+        layer.fillEllipse(b[0], b[1], b[2], b[2] - 1, palette.colour("hedge"));
     }
-    // The hedge's side, in shade, and the line where it meets the ground.
-    for (int y = 40; y < S; ++y) {
+    for (int y = 0; y < S; ++y) {
         for (int x = 0; x < S; ++x) {
-            t.set(x, y, scaled(t.get(x, y), 62));
+            if (layer.get(x, y) == clear) {
+                continue;
+            }
+            Rgb colour = leaves.get(x, y);
+            // Lit from the top left, in shade toward the bottom.
+            if (y > 34) {
+                colour = scaled(colour, 72);
+            } else if (y < 12 && x < 30 && noise(x, y, seed + 2) % 3 == 0) {
+                colour = palette.colour("hedge_light");
+            }
+            layer.set(x, y, colour);
         }
     }
-    t.fillRect(0, 49, S, 1, palette.colour("outline"));
-    t.fillRect(0, 40, S, 1, palette.colour("hedge_dark"));
+    layer.outline(clear, palette.colour("outline"));
+    t.overlay(layer, clear);
 }
 
 void NaturePainter::deadTree(Canvas& t) const {
