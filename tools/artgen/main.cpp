@@ -3,6 +3,8 @@
 //   artgen --art tools/art --out data      writes every bitmap into data/
 //   artgen --art tools/art --check data    fails when data/ differs from
 //                                          what the sources make
+//   artgen --list-tiles                    prints "type blocks|walk name"
+//                                          for every tile type
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "ArtSet.h"
+#include "TileTypes.h"
+#include "common/Constants.h"
 
 namespace fs = std::filesystem;
 
@@ -22,7 +26,8 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: artgen --art ART_DIR --out DATA_DIR\n"
-                 "       artgen --art ART_DIR --check DATA_DIR\n");
+                 "       artgen --art ART_DIR --check DATA_DIR\n"
+                 "       artgen --list-tiles\n");
     return 2;
 }
 
@@ -79,7 +84,18 @@ int check(const artgen::ArtSet& art, const fs::path& data) {
 
 }  // namespace
 
+int listTiles() {
+    for (int type = 0; type < artgen::tile::count; ++type) {
+        std::printf("%d %s %s\n", type, game::isSolidTileType(type) ? "blocks" : "walk",
+                    artgen::tile::names[type]);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--list-tiles") {
+        return listTiles();
+    }
     std::string artDirectory;
     std::string outDirectory;
     std::string checkDirectory;
