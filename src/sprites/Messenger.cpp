@@ -1,5 +1,11 @@
 #include "sprites/Messenger.h"
 
-Messenger::Messenger() = default;
+#include "common/LiveCount.h"
 
-Messenger::~Messenger() = default;
+Messenger::Messenger() {
+    LiveCount<Messenger>::created();
+}
+
+Messenger::~Messenger() {
+    LiveCount<Messenger>::destroyed();
+}

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "common/LiveCount.h"
+
 namespace {
 
 // Loads a bitmap from the working directory; null with SDL's error set.
@@ -21,9 +23,12 @@ SurfacePtr toDisplayFormat(SDL_Surface* loaded) {
 
 }  // namespace
 
-Sprite::Sprite() = default;
+Sprite::Sprite() {
+    LiveCount<Sprite>::created();
+}
 
 Sprite::Sprite(const char* file, int x, int y, bool visible) {
+    LiveCount<Sprite>::created();
     SurfacePtr loaded = loadBitmap(file);
     if (!loaded) {
         printf("Sprite Constructor: Unable to load bitmap: %s\n", SDL_GetError());
@@ -35,7 +40,9 @@ Sprite::Sprite(const char* file, int x, int y, bool visible) {
     setUpSprite(x, y);
 }
 
-Sprite::~Sprite() = default;
+Sprite::~Sprite() {
+    LiveCount<Sprite>::destroyed();
+}
 
 bool Sprite::setSprite(const char* file, int x, int y) {
     if (!error) {
