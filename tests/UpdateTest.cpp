@@ -381,6 +381,63 @@ TEST_F(UpdateTest, IndicatorKeepsTheAnswerOfTheLastTestMade) {
     game->tiles[259]->type = 21;
     game->update();
     EXPECT_FALSE(game->collisionIndicator->visible);
+
+    // The walls come after the pick-up: the key is taken, the last wall
+    // still misses.
+    lying(1).visible = true;
+    lying(1).setPosition(player().x, player().y);
+    game->update();
+    EXPECT_EQ(player().inventory->get(0)->name, "GRAVEYARD KEY");
+    EXPECT_FALSE(game->collisionIndicator->visible);
+}
+
+TEST_F(UpdateTest, BadGuysLoopsRunInIndexOrderToTheEndAfterAHit) {
+    // In each case a bad guy's loop meets its first box and misses its last,
+    // and that loop makes the frame's last test that reaches the indicator:
+    // what follows is on the bound, which leaves the indicator alone.
+    struct Case {
+        const char* what;
+        const char* counts;
+        std::function<void()> place;
+    };
+    const Case cases[] = {
+        {"NPCs: the bad guy meets NPC 0 only; both NPCs talk from the bound", "1 2 0\n",
+         [this] {
+             badGuy(0).setPosition(10, 10);
+             npc(0).setPosition(0, 0);
+             npc(1).setPosition(0, 300);
+         }},
+        {"other bad guys: bad guy 2 meets bad guy 0 only", "3 0 0\n",
+         [this] {
+             badGuy(0).setPosition(100, 100);
+             badGuy(1).setPosition(800, 100);
+             badGuy(2).setPosition(118, 100);
+         }},
+        {"walls: the bad guy meets wall 212 only; the player stands on the bound", "1 0 0\n",
+         [this] {
+             badGuy(0).setPosition(600, 500);
+             game->tiles[212]->type = 1;
+             game->tiles[259]->type = 1;
+             player().setPosition(0, 300);
+         }},
+        {"walls: the bad guy stands on passable tile 259, which is not tested", "1 0 0\n",
+         [this] {
+             badGuy(0).setPosition(950, 590);
+             game->tiles[0]->type = 1;
+             player().setPosition(0, 300);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startAfresh(c.counts);
+        player().setPosition(400, 300);
+        draw();
+        c.place();
+        seedSteadyChase(10);
+        game->collisionIndicator->visible = true;
+        game->update();
+        EXPECT_FALSE(game->collisionIndicator->visible);
+    }
 }
 
 TEST_F(UpdateTest, MissingDeadPictureIsAskedForByEveryTestThatReachesTheDeadBadGuy) {
