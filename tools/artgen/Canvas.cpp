@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
-
-#include "SDL.h"
+#include <fstream>
 
 namespace artgen {
 
@@ -201,34 +199,47 @@ void Canvas::copyFrom(const Canvas& source, int x, int y) {
 
 namespace {
 
-struct SurfaceFree {
-    void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
-};
+void putLittleEndian(std::string& out, std::uint32_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) {
+        out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    }
+}
 
 }  // namespace
 
 bool Canvas::saveBmp(const std::string& path, std::string& error) const {
-    // Masks that put the bytes in BMP order (blue, green, red), so SDL
-    // writes the rows as they are.
-    std::unique_ptr<SDL_Surface, SurfaceFree> surface(
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0));
-    if (!surface) {
-        error = std::string("cannot make a surface: ") + SDL_GetError();
-        return false;
-    }
-    auto* bytes = static_cast<std::uint8_t*>(surface->pixels);
-    for (int y = 0; y < h; ++y) {
+    // A plain 24-bit BMP, rows bottom-up, each padded to four bytes: the
+    // layout every BMP reader knows. Written byte by byte, so the files are
+    // the same whichever SDL the machine has.
+    const std::uint32_t rowBytes = static_cast<std::uint32_t>((w * 3 + 3) / 4 * 4);
+    const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(h);
+    const std::uint32_t headerBytes = 14 + 40;
+    std::string out;
+    out += "BM";
+    putLittleEndian(out, headerBytes + imageBytes, 4);
+    putLittleEndian(out, 0, 4);
+    putLittleEndian(out, headerBytes, 4);
+    putLittleEndian(out, 40, 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(w), 4);
+    putLittleEndian(out, static_cast<std::uint32_t>(h), 4);
+    putLittleEndian(out, 1, 2);   // planes
+    putLittleEndian(out, 24, 2);  // bits per pixel
+    putLittleEndian(out, 0, 4);   // no compression
+    putLittleEndian(out, imageBytes, 4);
+    putLittleEndian(out, 0, 4 * 4);  // resolution and palette: none
+    for (int y = h - 1; y >= 0; --y) {
+        const std::size_t rowStart = out.size();
         for (int x = 0; x < w; ++x) {
-            std::uint8_t* pixel = bytes + y * surface->pitch + x * 3;
             const Rgb colour = get(x, y);
-            const Uint32 value = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
-            pixel[0] = static_cast<std::uint8_t>(value & 0xFF);
-            pixel[1] = static_cast<std::uint8_t>((value >> 8) & 0xFF);
-            pixel[2] = static_cast<std::uint8_t>((value >> 16) & 0xFF);
+            out.push_back(static_cast<char>(colour.b));
+            out.push_back(static_cast<char>(colour.g));
+            out.push_back(static_cast<char>(colour.r));
         }
+        out.append(rowBytes - (out.size() - rowStart), '\0');
     }
-    if (SDL_SaveBMP(surface.get(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + SDL_GetError();
+    std::ofstream file(path, std::ios::binary);
+    if (!file.write(out.data(), static_cast<std::streamsize>(out.size()))) {
+        error = "cannot write " + path;
         return false;
     }
     return true;

@@ -58,7 +58,7 @@ class Canvas {
     // Copies the whole source with its top-left corner at (x, y).
     void copyFrom(const Canvas& source, int x, int y);
 
-    // Writes a 24-bit BMP through SDL. False with a message on failure.
+    // Writes a 24-bit BMP. False with a message on failure.
     bool saveBmp(const std::string& path, std::string& error) const;
 
   private:
