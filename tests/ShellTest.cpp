@@ -183,11 +183,12 @@ TEST_F(InputTest, EscapeEndsTheGameAfterTheFrameWithoutRestart) {
 TEST_F(InputTest, RestartRunsOnceThenFramesResume) {
     // A watcher closes the window once the restart's lines have reached the
     // console, so frames run on after the restart until then.
+    fflush(stdout);
     setvbuf(stdout, nullptr, _IOLBF, 0);
     game->player->setPosition(300, 300);
     pressKey(SDLK_r);
     std::thread watcher([this] {
-        for (int i = 0; i < 1000 && countOf(capture->peek(), "done!\n") < 2; ++i) {
+        for (int i = 0; i < 1000 && countOf(capture->peek(), "Setting up tiles...\n") < 2; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         pushQuit();
