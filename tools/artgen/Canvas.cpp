@@ -226,7 +226,7 @@ bool Canvas::saveBmp(const std::string& path, std::string& error) const {
     putLittleEndian(out, 24, 2);  // bits per pixel
     putLittleEndian(out, 0, 4);   // no compression
     putLittleEndian(out, imageBytes, 4);
-    putLittleEndian(out, 0, 4 * 4);  // resolution and palette: none
+    out.append(4 * 4, '\0');  // resolution and palette: none
     for (int y = h - 1; y >= 0; --y) {
         const std::size_t rowStart = out.size();
         for (int x = 0; x < w; ++x) {
