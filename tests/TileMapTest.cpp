@@ -5,6 +5,7 @@
 #include <string>
 
 #include "TestSupport.h"
+#include "common/LiveCount.h"
 #include "engine/Engine.h"
 #include "world/Tile.h"
 
@@ -246,8 +247,10 @@ TEST_F(TileMapTest, NumbersOutsideTheTileTypesLeaveTheCellAsItWas) {
 TEST_F(TileMapTest, WalkingBackAndForthBetweenTwoAreasKeepsOneFullSetOfTiles) {
     writeTextFile("level00.map", uniformMap(4));
     writeTextFile("level10.map", uniformMap(9));
+    const int tilesBefore = LiveCount<Tile>::live();
     Engine& e = startEngine();
     ASSERT_FALSE(e.error);
+    EXPECT_EQ(LiveCount<Tile>::live() - tilesBefore, 260);
     e.player->setPosition(900, 300);
     console();
 
@@ -275,6 +278,10 @@ TEST_F(TileMapTest, WalkingBackAndForthBetweenTwoAreasKeepsOneFullSetOfTiles) {
             ASSERT_EQ(e.tiles[k]->type, type) << "frame " << frame << ", slot " << k;
         }
         EXPECT_TRUE(sameColour(e.screen, cellX(0), cellY(0), tileColour(type)));
+        // A replaced tile is gone at once: one full set exists, no more.
+        ASSERT_EQ(LiveCount<Tile>::live() - tilesBefore, 260) << "frame " << frame;
     }
     EXPECT_GT(crossings, 100);
+    game.reset();
+    EXPECT_EQ(LiveCount<Tile>::live(), tilesBefore);
 }
