@@ -2,9 +2,11 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include "SDL.h"
 #include "common/Constants.h"
+#include "engine/BadGuyGrid.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
 #include "sprites/Sprite.h"
@@ -74,4 +76,27 @@ class Engine {
     std::array<std::unique_ptr<Tile>, game::tileCount> tiles;
     // Index column * 2 + row.
     std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
+
+    // How the frame update finds what a bad guy meets: through a grid of the
+    // area's living bad guys and the tile layout (true), or by testing every
+    // bad guy and tile in turn (false). Both give the same game, down to the
+    // collision indicator and the console; the plain loops are the reference
+    // the grid is proved against, and the grid keeps crowded areas fast.
+    bool spatialIndex = true;
+
+  private:
+    bool badGuyMeetsOthers(AreaData& area, int i);
+    bool badGuyMeetsWalls(SDL_Rect& box);
+
+    // The grid's side of the two checks above (EngineCrowd.cpp).
+    void prepareCrowdChecks(AreaData& area);
+    bool badGuyMeetsOthersIndexed(AreaData& area, int i);
+    bool badGuyMeetsWallsIndexed(SDL_Rect& box);
+    void afterBadGuyTurn(AreaData& area, int i);
+
+    BadGuyGrid badGuyGrid;
+    // Dead bad guys that have not shown their dead picture yet: each look
+    // at them tries to load it again.
+    std::vector<int> deadWithoutPicture;
+    int lastSolidTile = -1;
 };

@@ -1,22 +1,46 @@
 #include <cstdio>
 #include <iostream>
 
+#include "common/BoxTests.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
 
 bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
     // Anything on or beyond the play field's bound counts as a hit.
-    if (first.x <= 0 || first.x >= game::playFieldWidth) {
+    if (onPlayFieldBound(first)) {
         return true;
     }
-    if (first.y <= 0 || first.y >= game::playFieldHeight) {
-        return true;
+    const bool meet = boxesMeet(first, second);
+    collisionIndicator->visible = meet;
+    return meet;
+}
+
+bool Engine::badGuyMeetsOthers(AreaData& area, int i) {
+    if (spatialIndex) {
+        return badGuyMeetsOthersIndexed(area, i);
     }
-    // Edges are inclusive: boxes that only touch meet.
-    const bool apart = first.x > second.x + second.w || first.x + first.w < second.x ||
-                       first.y > second.y + second.h || first.y + first.h < second.y;
-    collisionIndicator->visible = !apart;
-    return !apart;
+    // Every other living bad guy in turn; the loop runs to its end.
+    bool met = false;
+    for (int k = 0; k < area.getNumBadGuys(); ++k) {
+        if (k != i && area.badGuys[k]->isAlive() &&
+            checkCollision(*area.badGuys[i]->getBox(), *area.badGuys[k]->getBox())) {
+            met = true;
+        }
+    }
+    return met;
+}
+
+bool Engine::badGuyMeetsWalls(SDL_Rect& box) {
+    if (spatialIndex) {
+        return badGuyMeetsWallsIndexed(box);
+    }
+    bool met = false;
+    for (auto& tile : tiles) {
+        if (tile && game::isSolidTileType(tile->type) && checkCollision(box, tile->box)) {
+            met = true;
+        }
+    }
+    return met;
 }
 
 void Engine::update() {
@@ -41,6 +65,9 @@ void Engine::update() {
     // and gives him a fresh box for the rest of the frame.
     bool playerBlocked = false;
     bool badGuyBlocked = false;
+    if (spatialIndex) {
+        prepareCrowdChecks(currentArea());
+    }
     for (int i = 0; i < currentArea().getNumBadGuys(); ++i) {
         AreaData& area = currentArea();
         BadGuy& badGuy = *area.badGuys[i];
@@ -69,25 +96,18 @@ void Engine::update() {
             }
 
             if (!badGuyBlocked) {
-                for (int k = 0; k < area.getNumBadGuys(); ++k) {
-                    if (k != i && area.badGuys[k]->isAlive() &&
-                        checkCollision(*badGuy.getBox(), *area.badGuys[k]->getBox())) {
-                        badGuyBlocked = true;
-                    }
-                }
+                badGuyBlocked = badGuyMeetsOthers(area, i);
             }
 
             if (!badGuyBlocked) {
-                for (auto& tile : tiles) {
-                    if (tile && game::isSolidTileType(tile->type) &&
-                        checkCollision(*badGuy.getBox(), tile->box)) {
-                        badGuyBlocked = true;
-                    }
-                }
+                badGuyBlocked = badGuyMeetsWalls(*badGuy.getBox());
             }
 
             if (badGuyBlocked) {
                 badGuy.moveBack();
+            }
+            if (spatialIndex) {
+                afterBadGuyTurn(area, i);
             }
         }
         badGuyBlocked = false;
