@@ -97,10 +97,12 @@ std::pair<int, int> busiestArea() {
 // Frames in the main loop's order (handleEvents on an empty queue), on a
 // world built afresh for every iteration so that each measures the same
 // frames.
-void measureFrames(benchmark::State& state, const std::string& dir, int column, int row) {
+void measureFrames(benchmark::State& state, const std::string& dir, int column, int row,
+                   bool spatialIndex = true) {
     for (auto _ : state) {
         state.PauseTiming();
         auto world = buildWorld(dir, column, row);
+        world->spatialIndex = spatialIndex;
         bool restart = false;
         bool quit = false;
         state.ResumeTiming();
@@ -195,6 +197,15 @@ void BM_CrowdedArea(benchmark::State& state) {
     fs::remove_all(dir);
 }
 
+// The same crowds through the plain loops that test every pair of bad guys:
+// what the grid saves.
+void BM_CrowdedAreaPlainLoops(benchmark::State& state) {
+    const std::string dir = crowdedWorld(static_cast<int>(state.range(0)));
+    measureFrames(state, dir, 0, 0, false);
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    fs::remove_all(dir);
+}
+
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto world = buildWorld(OSTRAVEL_DATA_DIR);
@@ -214,6 +225,12 @@ BENCHMARK(BM_CrowdedArea)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_CrowdedAreaPlainLoops)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // Plays the shipped world for a while, moving about, and reports the peak
