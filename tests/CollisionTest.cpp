@@ -25,16 +25,8 @@ struct Case {
 
 }  // namespace
 
-class CollisionTest : public GameTest {
+class CollisionTest : public StartedGameTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-        startEngine();
-        console();
-    }
-
     bool& indicatorShown() { return game->collisionIndicator->visible; }
 
     // Runs the test with the indicator showing the opposite of the expected

@@ -9,22 +9,6 @@ using namespace testsupport;
 
 namespace {
 
-// Seeds rand so that none of the next `draws` values is a multiple of 50:
-// every chase in the test is then a plain step toward the player.
-void seedSteadyChase(int draws) {
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        int steady = 0;
-        while (steady < draws && rand() % 50 != 0) {
-            ++steady;
-        }
-        if (steady == draws) {
-            srand(seed);
-            return;
-        }
-    }
-}
-
 // Every area's map has its own passable tile type: area index + 2.
 int mapTypeOf(int column, int row) {
     return column * 2 + row + 2;

@@ -8,22 +8,6 @@ using namespace testsupport;
 
 namespace {
 
-// Seeds rand so that none of the next `draws` values is a multiple of 50:
-// every chase in the test is then a plain step toward the player.
-void seedSteadyChase(int draws) {
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        int steady = 0;
-        while (steady < draws && rand() % 50 != 0) {
-            ++steady;
-        }
-        if (steady == draws) {
-            srand(seed);
-            return;
-        }
-    }
-}
-
 std::string itemLines(const std::string& name, int type, int damage) {
     return "itemname: " + name + "\nitemtype " + std::to_string(type) +
            "\nitemdamage: " + std::to_string(damage) + "\n";

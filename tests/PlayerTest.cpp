@@ -341,16 +341,8 @@ TEST_F(PlayerTest, MissingHurtPictureKeepsTheNormalOne) {
 
 // The player the Engine makes and remakes.
 
-class PlayerInEngineTest : public GameTest {
+class PlayerInEngineTest : public StartedGameTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-        startEngine();
-        console();
-    }
-
     // The standing sprites as createSprites leaves them.
     void expectFreshSprites() {
         Player& player = *game->player;

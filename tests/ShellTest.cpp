@@ -33,16 +33,7 @@ TEST(FrameTimer, NeverStartedReadsZero) {
     SDL_Quit();
 }
 
-class InputTest : public GameTest {
-  protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-        startEngine();
-        console();
-    }
-};
+class InputTest : public StartedGameTest {};
 
 TEST_F(InputTest, OnlyTheFirstHeldArrowMoves) {
     // Order of the test: up, down, left, right.

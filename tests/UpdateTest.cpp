@@ -11,23 +11,6 @@ using namespace testsupport;
 
 namespace {
 
-// Seeds rand so that none of the next `draws` values is a multiple of 50:
-// every chase in the test is then a plain step toward the player, never a
-// random jump.
-void seedSteadyChase(int draws) {
-    for (unsigned seed = 1;; ++seed) {
-        srand(seed);
-        int steady = 0;
-        while (steady < draws && rand() % 50 != 0) {
-            ++steady;
-        }
-        if (steady == draws) {
-            srand(seed);
-            return;
-        }
-    }
-}
-
 std::string talk(int index, const std::string& text) {
     return "NPC NUM : " + std::to_string(index) + "\nNPC TEXT: " + text + "\n";
 }

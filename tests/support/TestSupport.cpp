@@ -207,6 +207,28 @@ void writeEmptyWorld() {
     }
 }
 
+void seedSteadyChase(int draws) {
+    for (unsigned seed = 1;; ++seed) {
+        srand(seed);
+        int steady = 0;
+        while (steady < draws && rand() % 50 != 0) {
+            ++steady;
+        }
+        if (steady == draws) {
+            srand(seed);
+            return;
+        }
+    }
+}
+
+void StartedGameTest::SetUp() {
+    GameTest::SetUp();
+    writeAllBitmaps();
+    writeEmptyWorld();
+    startEngine();
+    console();
+}
+
 void GameTest::SetUp() {
     dir = std::make_unique<TempDir>();
     capture = std::make_unique<ConsoleCapture>();

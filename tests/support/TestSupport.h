@@ -107,6 +107,11 @@ std::string uniformMap(int fill);
 // Level files for all six areas: every map of type 0, every area empty.
 void writeEmptyWorld();
 
+// Seeds rand so that none of the next `draws` values is a multiple of 50:
+// every chase in the test is then a plain step toward the player, never a
+// random jump.
+void seedSteadyChase(int draws);
+
 // A test with its own working directory, a console capture and, once
 // startEngine() ran, an Engine reachable through the program-wide pointer.
 class GameTest : public ::testing::Test {
@@ -126,6 +131,13 @@ class GameTest : public ::testing::Test {
     std::unique_ptr<Engine> game;
     bool restart = false;
     bool quit = false;
+};
+
+// A GameTest whose Engine already runs on the fixture bitmaps and an empty
+// world, with the start-up lines already taken from the console.
+class StartedGameTest : public GameTest {
+  protected:
+    void SetUp() override;
 };
 
 }  // namespace testsupport
