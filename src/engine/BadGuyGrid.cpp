@@ -14,7 +14,11 @@ BadGuyGrid::Span BadGuyGrid::spanOf(const SDL_Rect& box) {
 
 void BadGuyGrid::rebuild(const std::vector<std::unique_ptr<BadGuy>>& list) {
     badGuys = &list;
-    cells.assign(columns * rows, {});
+    // The cells keep their storage from frame to frame.
+    cells.resize(columns * rows);
+    for (auto& cell : cells) {
+        cell.clear();
+    }
     spans.assign(list.size(), {});
     filed.assign(list.size(), 0);
     highestLiving = -1;
