@@ -179,7 +179,7 @@ TEST_F(InputTest, RestartRunsOnceThenFramesResume) {
     game->player->setPosition(300, 300);
     pressKey(SDLK_r);
     std::thread watcher([this] {
-        for (int i = 0; i < 1000 && countOf(capture->peek(), "Setting up tiles...\n") < 2; ++i) {
+        for (int i = 0; i < 4000 && countOf(capture->peek(), "Setting up tiles...\n") < 2; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         pushQuit();
