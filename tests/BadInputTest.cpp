@@ -65,26 +65,12 @@ void makeUnreadable(const std::string& name) {
     makeDirectory(name);
 }
 
-struct ProgramRun {
-    std::string output;
-    int status;
-};
-
 // Runs the real game binary in the working directory. A game that starts
 // instead of refusing is stopped after a while (status 124).
 ProgramRun runProgram() {
     const std::string command =
         std::string("timeout 20 env SDL_VIDEODRIVER=dummy ") + OSTRAVEL_BINARY + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun run{"", -1};
-    char buffer[4096];
-    std::size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand(command);
 }
 
 }  // namespace

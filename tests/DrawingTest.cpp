@@ -24,14 +24,6 @@ class DrawingTest : public GameTest {
         console();
     }
 
-    // The drawing half of a frame, in the main loop's order.
-    void draw() {
-        game->clearScreen();
-        game->drawTiles();
-        game->drawSprites();
-        game->flip();
-    }
-
     AreaData& home() { return *game->areas[0]; }
     BadGuy& badGuy(int i) { return *home().badGuys[i]; }
     NPC& npc(int j) { return *home().npcs[j]; }
@@ -64,7 +56,7 @@ TEST_F(DrawingTest, EachDrawCoversTheOnesBeforeIt) {
     badGuy(0).setPosition(320, 320);
     npc(0).setPosition(335, 335);
     game->collisionIndicator->visible = true;
-    draw();
+    drawFrame();
 
     expectColour(96, 102, art::projectile, "shot alone");
     expectColour(100, 102, art::weapon, "pistol over the shot");
@@ -94,7 +86,7 @@ TEST_F(DrawingTest, HiddenShotItemsAndIndicatorAreNotDrawnTheRestAlways) {
     npc(0).visible = false;
     player().setPosition(600, 400);
     player().visible = false;
-    draw();
+    drawFrame();
 
     expectColour(101, 101, tileColour(0), "hidden shot");
     expectColour(201, 201, tileColour(0), "hidden pistol");
@@ -120,7 +112,7 @@ TEST_F(DrawingTest, EveryBlitWritesTheDrawnSizeIntoTheSpritesOwnBox) {
         expectSize(*s, 0, 0, "before any draw");
     }
 
-    draw();
+    drawFrame();
     expectSize(player(), art::playerSize, art::playerSize, "player");
     expectSize(badGuy(0), art::badGuySize, art::badGuySize, "bad guy");
     expectSize(badGuy(1), 1024 - 1010, 768 - 760, "bad guy cut by the screen's edges");
@@ -136,7 +128,7 @@ TEST_F(DrawingTest, EveryBlitWritesTheDrawnSizeIntoTheSpritesOwnBox) {
     shot().setPosition(200, 200);
     player().hurt(1);
     expectSize(player(), 0, 0, "player with his new picture");
-    draw();
+    drawFrame();
     expectSize(shot(), art::projectileSize, art::projectileSize, "hidden shot");
     expectSize(player(), art::playerSize, art::playerSize, "player drawn again");
 }
@@ -147,7 +139,7 @@ TEST_F(DrawingTest, FirstShotHasNoSizeUntilTheDrawOfTheFrameItWasFiredIn) {
     player().inventory->add(pistol);
     game->useItem(WEAPON);
     badGuy(0).setPosition(700, 500);
-    draw();
+    drawFrame();
 
     // The bad guy steps to x 423, three pixels right of where the shot lands
     // in this frame: a drawn shot would reach it, a shot of no size does not.
@@ -162,7 +154,7 @@ TEST_F(DrawingTest, FirstShotHasNoSizeUntilTheDrawOfTheFrameItWasFiredIn) {
     EXPECT_EQ(shot().x, 420);
     expectSize(shot(), 0, 0, "shot in its first update");
     EXPECT_EQ(badGuy(0).health, 100);
-    draw();
+    drawFrame();
     expectSize(shot(), art::projectileSize, art::projectileSize, "shot after its first draw");
 
     // Next frame it meets the bad guy.

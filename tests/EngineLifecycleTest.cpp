@@ -27,24 +27,10 @@ const std::string tileLines =
 const std::string refusal =
     "Game Engine has encountered an unrecoverable error.\nApplication terminated.\n";
 
-struct ProgramRun {
-    std::string output;
-    int status;
-};
-
 // Runs the real game binary in the working directory.
 ProgramRun runProgram(const std::string& environment) {
     const std::string command = environment + " " + OSTRAVEL_BINARY + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    ProgramRun run{"", -1};
-    char buffer[4096];
-    size_t got = 0;
-    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        run.output.append(buffer, got);
-    }
-    const int status = pclose(pipe);
-    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    return runCommand(command);
 }
 
 }  // namespace

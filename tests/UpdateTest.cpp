@@ -46,14 +46,6 @@ class UpdateTest : public GameTest {
         return start(counts, npc);
     }
 
-    // The drawing half of a frame: every drawn sprite's box takes its size.
-    void draw() {
-        game->clearScreen();
-        game->drawTiles();
-        game->drawSprites();
-        game->flip();
-    }
-
     AreaData& home() { return *game->areas[0]; }
     BadGuy& badGuy(int i) { return *home().badGuys[i]; }
     NPC& npc(int j) { return *home().npcs[j]; }
@@ -140,7 +132,7 @@ TEST_F(UpdateTest, BadGuyTouchingThePlayerIsNotTestedAgainstTheShot) {
     badGuy(1).setPosition(370, 310);
     shotAt(380, 305, RIGHT);
     playerSteps(420, 300, LEFT);
-    draw();
+    drawFrame();
     seedSteadyChase(10);
 
     game->update();
@@ -157,7 +149,7 @@ TEST_F(UpdateTest, ShotHitsOnlyTheFirstBadGuyItMeets) {
     badGuy(1).setPosition(185, 190);
     shotAt(190, 200, RIGHT);
     player().setPosition(700, 500);
-    draw();
+    drawFrame();
     seedSteadyChase(10);
 
     game->update();
@@ -179,7 +171,7 @@ TEST_F(UpdateTest, DeadBadGuyNeitherChasesNorHurtsNorBlocksNorIsHit) {
     badGuy(1).setPosition(370, 332);
     shotAt(385, 315, RIGHT);
     playerSteps(420, 300, LEFT);
-    draw();
+    drawFrame();
     seedSteadyChase(10);
     console();
 
@@ -205,7 +197,7 @@ TEST_F(UpdateTest, HurtLeavesThePlayerABoxOfNoSizeForTheRestOfTheFrame) {
     badGuy(0).setPosition(282, 300);
     badGuy(1).setPosition(312, 312);
     lying(0).setPosition(305, 305);
-    draw();
+    drawFrame();
     seedSteadyChase(10);
     player().move(LEFT);
 
@@ -334,7 +326,7 @@ TEST_F(UpdateTest, SecondBoxOnTheBoundMeetsNothingFarAway) {
         playerSteps(420, 300, LEFT);
         badGuy(0).setPosition(100, 500);
         badGuy(1).setPosition(800, 100);
-        draw();
+        drawFrame();
         c.place();
         seedSteadyChase(10);
         game->update();
@@ -344,7 +336,7 @@ TEST_F(UpdateTest, SecondBoxOnTheBoundMeetsNothingFarAway) {
 
 TEST_F(UpdateTest, IndicatorKeepsTheAnswerOfTheLastTestMade) {
     start("0 0 2\n");
-    draw();
+    drawFrame();
     // Nothing to test against: every tile passable, the pistol taken, the
     // key hidden. No test runs, and the indicator stays as it was.
     home().items->remove(0);
@@ -414,7 +406,7 @@ TEST_F(UpdateTest, BadGuysLoopsRunInIndexOrderToTheEndAfterAHit) {
         SCOPED_TRACE(c.what);
         startAfresh(c.counts);
         player().setPosition(400, 300);
-        draw();
+        drawFrame();
         c.place();
         seedSteadyChase(10);
         game->collisionIndicator->visible = true;
@@ -433,7 +425,7 @@ TEST_F(UpdateTest, MissingDeadPictureIsAskedForByEveryTestThatReachesTheDeadBadG
     badGuy(0).health = 0;
     badGuy(1).setPosition(800, 100);
     badGuy(2).setPosition(500, 500);
-    draw();
+    drawFrame();
     seedSteadyChase(10);
 
     const std::string again = "Setting sprite: badguy_dead.bmp\nSpriteError = 1...1\n";
@@ -454,7 +446,7 @@ TEST_F(UpdateTest, TouchedItemGoesToTheFirstFreeSlotAndLeavesAnInvisibleEmpty) {
     carried.remove(1);
     // The medkit lies at (475, 280).
     player().setPosition(470, 275);
-    draw();
+    drawFrame();
 
     game->update();
     const InventoryItem& taken = *carried.get(1);
@@ -481,7 +473,7 @@ TEST_F(UpdateTest, FullInventoryIsReportedEveryFrameAndTheItemStays) {
     // player; one slot is free.
     lying(1).setPosition(290, 75);
     player().setPosition(280, 70);
-    draw();
+    drawFrame();
 
     game->update();
     EXPECT_EQ(player().inventory->get(4)->name, "PISTOL");
@@ -502,7 +494,7 @@ TEST_F(UpdateTest, FullInventoryIsReportedEveryFrameAndTheItemStays) {
 
 TEST_F(UpdateTest, SolidTilesStopThePlayerAndTheBadGuys) {
     start("1 0 0\n");
-    draw();
+    drawFrame();
     // The player steps onto tile 128 at (400, 300); the bad guy onto tile
     // 212 at (600, 500).
     const struct {
@@ -539,7 +531,7 @@ TEST_F(UpdateTest, WallAndNpcInOneFrameStepThePlayerBackOnce) {
     start("0 1 0\n", "370 300 Hello");
     game->tiles[127]->type = 1;
     player().setPosition(420, 300);
-    draw();
+    drawFrame();
     player().move(LEFT);
 
     game->update();
@@ -588,7 +580,7 @@ TEST_F(UpdateTest, DeadPlayerStillTalksAndPicksUpItems) {
     lying(0).setPosition(330, 330);
     player().health = 0;
     player().isAlive();
-    draw();
+    drawFrame();
     console();
 
     game->update();

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -207,6 +208,19 @@ void writeEmptyWorld() {
     }
 }
 
+ProgramRun runCommand(const std::string& command) {
+    FILE* pipe = popen(command.c_str(), "r");
+    ProgramRun run{"", -1};
+    char buffer[4096];
+    std::size_t got = 0;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        run.output.append(buffer, got);
+    }
+    const int status = pclose(pipe);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
 void seedSteadyChase(int draws) {
     for (unsigned seed = 1;; ++seed) {
         srand(seed);
@@ -251,6 +265,13 @@ Engine& GameTest::startEngine() {
     game = std::make_unique<Engine>(1024, 768, false);
     engine = game.get();
     return *game;
+}
+
+void GameTest::drawFrame() {
+    game->clearScreen();
+    game->drawTiles();
+    game->drawSprites();
+    game->flip();
 }
 
 void GameTest::runFrames(int count) {

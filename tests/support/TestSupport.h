@@ -107,6 +107,15 @@ std::string uniformMap(int fill);
 // Level files for all six areas: every map of type 0, every area empty.
 void writeEmptyWorld();
 
+// What a program printed on standard output, and its exit status.
+struct ProgramRun {
+    std::string output;
+    int status;
+};
+
+// Runs a shell command in the working directory and waits for it.
+ProgramRun runCommand(const std::string& command);
+
 // Seeds rand so that none of the next `draws` values is a multiple of 50:
 // every chase in the test is then a plain step toward the player, never a
 // random jump.
@@ -123,6 +132,9 @@ class GameTest : public ::testing::Test {
     Engine& startEngine();
     // Frames in the main loop's order, without pacing.
     void runFrames(int count);
+    // The drawing half of a frame, in the main loop's order: every drawn
+    // sprite's box takes its size.
+    void drawFrame();
     // Console output since the last call.
     std::string console() { return capture->take(); }
 
