@@ -66,9 +66,12 @@ pack_world() {
     echo "// No world files were packed." > "$site/world.js"
     return
   fi
-  (cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py world.data \
-    "${files[@]}" --use-preload-plugins --js-output=world.js 2>&1 >/dev/null |
-    grep -v '^Remember to build the main file with' >&2 || true)
+  local log
+  if ! log="$(cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py world.data \
+    "${files[@]}" --use-preload-plugins --js-output=world.js 2>&1 > /dev/null)"; then
+    echo "$log" >&2
+    exit 1
+  fi
 }
 
 build() {
