@@ -14,6 +14,11 @@ cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRA
 cmake --build "$root/build-asan" -j2
 (cd "$root/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --output-on-failure -j2 -E '^acceptance$')
+# The browser build, played in Debian's headless chromium (tests/web): sets
+# up emscripten, chromium and the pinned npm packages, builds, tests.
+web_status=0
+bash "$root/tools/web.sh" test || web_status=$?
 cd "$root/build"
 ctest --output-on-failure -j2
-exit "$fuzz_status"
+[ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
+exit "$web_status"

@@ -4,6 +4,7 @@
 #   bash tools/web.sh                           set up, build, serve on 127.0.0.1
 #   bash tools/web.sh build [WORLD_DIR] [SITE]  build the site with WORLD_DIR's world
 #   bash tools/web.sh test                      set up, build, run the browser tests
+#   bash tools/web.sh bench                     measure the page beside the desktop frame
 #
 # The site (default build/web/site) is one static folder: index.html and the
 # files it loads. WORLD_DIR (default data/) holds the bitmaps and level files
@@ -82,7 +83,8 @@ build() {
     exit 1
   fi
   world="$(cd "$world" && pwd)"
-  emcmake cmake -S "$root/src/web" -B "$web_build/cmake" -DCMAKE_BUILD_TYPE=Release > /dev/null
+  emcmake cmake -S "$root/src/web" -B "$web_build/cmake" -DCMAKE_BUILD_TYPE=Release 2>&1 > /dev/null |
+    { grep -v '^configure: ' || true; } >&2
   cmake --build "$web_build/cmake" -j2
   mkdir -p "$site"
   site="$(cd "$site" && pwd)"
@@ -113,8 +115,15 @@ case "${1:-}" in
     build
     node --test --test-reporter=spec "$root/tests/web/"
     ;;
+  bench)
+    setup
+    build
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build "$root/build" -j2 --target ostravel_bench
+    node "$root/tools/bench/web_bench.js" "$web_build/site" "$root/build/tools/bench/ostravel_bench"
+    ;;
   *)
-    echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test]" >&2
+    echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test | bench]" >&2
     exit 2
     ;;
 esac

@@ -6,7 +6,7 @@
 // Surfaces are canvases here, every one in the same 32-bit RGBA format.
 
 var LibraryOstravelWeb = {
-  $webLayer__deps: ['$SDL'],
+  $webLayer__deps: ['$SDL', 'web_sdl_fill_rect'],
   // The page's Quit button: the window's close button of the desktop.
   $webLayer__postset: "Module['sendQuit'] = function() { webLayer.sendQuit(); };",
   $webLayer: {
@@ -42,12 +42,16 @@ var LibraryOstravelWeb = {
       webLayer.run = { color: color, src: null, ops: [] };
     },
 
-    // Draws the run collected since the last fill, from the cached picture
-    // when it is the same run as before.
+    // Draws the fill and the run collected since, from the cached picture
+    // (which holds the fill too) when it is the same run as before.
     flush: function() {
       var run = webLayer.run;
       webLayer.run = null;
-      if (!run || run.ops.length === 0) {
+      if (!run) {
+        return;
+      }
+      if (run.ops.length === 0) {
+        _web_sdl_fill_rect(SDL.screen, 0, run.color);
         return;
       }
       var screen = SDL.surfaces[SDL.screen];
@@ -195,22 +199,22 @@ var LibraryOstravelWeb = {
     return webLayer.blit(src, srcrect, dst, dstrect);
   },
 
-  // Emscripten's fill, after the background run is drawn; a fill of the
-  // whole screen starts the next run.
+  // Emscripten's fill, after the background run is drawn. A fill of the
+  // whole screen starts the next run instead, and is drawn with it.
   web_sdl_fill_rect: LibraryManager.library.SDL_FillRect,
   web_sdl_fill_rect__deps: ['$SDL'],
   SDL_FillRect__deps: ['$webLayer', 'web_sdl_fill_rect'],
   SDL_FillRect: function(surf, rect, color) {
+    var data = SDL.surfaces[surf];
     if (surf === SDL.screen) {
       webLayer.flush();
+      if (!rect && !data.clipRect && Module['cacheBackground'] !== false) {
+        webLayer.startRun(color);
+        return 0;
+      }
     }
-    var result = _web_sdl_fill_rect(surf, rect, color);
-    var data = SDL.surfaces[surf];
     webLayer.changed(data);
-    if (surf === SDL.screen && !rect && !data.clipRect) {
-      webLayer.startRun(color);
-    }
-    return result;
+    return _web_sdl_fill_rect(surf, rect, color);
   },
 
   // The frame is complete: draw what is still held back, and tell the page.
