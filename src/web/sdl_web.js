@@ -245,20 +245,32 @@ var LibraryOstravelWeb = {
     webLayer.changed(SDL.surfaces[surf]);
   },
 
-  // Emscripten sets no error text when a bitmap cannot be had; say what
-  // SDL 1.2 says for a missing file.
+  // SDL 1.2's open: null, with "Couldn't open NAME", for a file that is not
+  // there. Emscripten's never fails, and numbers its handles from 0, which
+  // reads as null in C: handle 0 is kept unused here.
+  SDL_RWFromFile__deps: ['$webLayer', '$FS', '$PATH_FS'],
+  SDL_RWFromFile: function(name, mode) {
+    var file = UTF8ToString(name);
+    if (!FS.analyzePath(PATH_FS.resolve(file)).exists) {
+      webLayer.setError("Couldn't open " + file);
+      return 0;
+    }
+    if (SDL.rwops.length === 0) {
+      SDL.rwops.push(null);
+    }
+    SDL.rwops.push({ filename: file, mimetype: Browser.getMimetype(file) });
+    return SDL.rwops.length - 1;
+  },
+
+  // Emscripten sets no error text when the browser could not decode a file.
   web_img_load_rw: LibraryManager.library.IMG_Load_RW,
   web_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
-  SDL_LoadBMP_RW__deps: ['$webLayer', '$FS', '$PATH_FS', 'web_img_load_rw'],
+  SDL_LoadBMP_RW__deps: ['$webLayer', 'web_img_load_rw'],
   SDL_LoadBMP_RW: function(rwops, freesrc) {
     var file = SDL.rwops[rwops] && SDL.rwops[rwops].filename;
     var surf = _web_img_load_rw(rwops, freesrc);
     if (!surf && file !== undefined) {
-      if (!FS.analyzePath(PATH_FS.resolve(file)).exists) {
-        webLayer.setError("Couldn't open " + file);
-      } else {
-        webLayer.setError('Could not decode ' + file + ' as a picture');
-      }
+      webLayer.setError('Could not decode ' + file + ' as a picture');
     }
     return surf;
   },

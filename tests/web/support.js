@@ -112,6 +112,12 @@ class GamePage {
 
   static async open(browser, url, { waitForStart = true } = {}) {
     const game = new GamePage(await browser.newPage());
+    // The frame count when the last key went down: the next frame sees it.
+    await game.page.evaluateOnNewDocument(() => {
+      window.addEventListener('keydown', () => {
+        window.framesAtLastKey = window.ostravel ? ostravel.frames : 0;
+      }, true);
+    });
     await game.page.goto(url);
     if (waitForStart) {
       await game.waitForFrames(1);
@@ -164,10 +170,12 @@ class GamePage {
     }, 'the game to end');
   }
 
-  // Presses a key long enough for the game to see it: down, one frame, up.
+  // Presses a key long enough for the game to see it: down until a frame
+  // has run since (or the game has ended), then up.
   async press(key) {
     await this.page.keyboard.down(key);
-    await this.waitForFrames(1);
+    await poll(() => this.page.evaluate(
+      () => ostravel.frames > framesAtLastKey || ostravel.state === 'ended'), `a frame after ${key}`);
     await this.page.keyboard.up(key);
   }
 
