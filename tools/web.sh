@@ -26,8 +26,10 @@ as_root() {
 
 # Debian's emscripten and chromium, and the npm packages the tests pin.
 setup() {
-  bash "$root/tools/setup.sh"
-  local packages=(emscripten chromium python3)
+  local packages=(cmake emscripten chromium python3)
+  if ! command -v node > /dev/null; then
+    packages+=(nodejs)
+  fi
   if ! command -v npm > /dev/null; then
     packages+=(npm)
   fi
@@ -116,6 +118,7 @@ case "${1:-}" in
     node --test --test-reporter=spec "$root/tests/web/"
     ;;
   bench)
+    bash "$root/tools/setup.sh"
     setup
     build
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null

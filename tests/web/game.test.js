@@ -168,6 +168,11 @@ describe('an open world', () => {
       await game.waitForEnd();
       await game.expectNext(expected.listingAtStart + expected.listingAtStart + expected.exited);
       await game.expectNothingMore();
+      // Every line is on the page's console, the listings' empty ones too.
+      const shown = await game.page.$$eval('#console .line',
+        (lines) => lines.map((line) => [line.textContent, line.offsetHeight]));
+      assert.deepEqual(shown.map(([text]) => text + '\n').join(''), await game.transcript());
+      assert.ok(shown.every(([, height]) => height > 0));
     });
   });
 
