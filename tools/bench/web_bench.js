@@ -45,7 +45,7 @@ async function frameCost(browser, url) {
       const { metrics } = await cdp.send('Performance.getMetrics');
       const value = (name) => metrics.find((metric) => metric.name === name).value;
       return { task: value('TaskDuration'), script: value('ScriptDuration'),
-               frames: await game.frames() };
+               cpu: value('ThreadTime'), frames: await game.frames() };
     };
     const start = await read();
     // Waited for inside the page, so that no DevTools polling is counted.
@@ -64,8 +64,9 @@ async function frameCost(browser, url) {
     }), start.frames + frames, frames * 25 * 4);
     const end = await read();
     const count = end.frames - start.frames;
-    return { taskMs: (end.task - start.task) * 1000 / count,
-             scriptMs: (end.script - start.script) * 1000 / count, frames: count };
+    const perFrame = (name) => (end[name] - start[name]) * 1000 / count;
+    return { taskMs: perFrame('task'), scriptMs: perFrame('script'), cpuMs: perFrame('cpu'),
+             frames: count };
   } finally {
     await game.close();
   }
@@ -107,11 +108,14 @@ function desktopFrameMicroseconds() {
 
     const ms = (value) => value.toFixed(2) + ' ms';
     console.log(`page load to first frame (median of ${loads}): ${ms(firstFrame)}`);
-    console.log(`main-thread time per frame, starting area, ${cached.frames} frames:`);
-    console.log(`  with the background cache:    ${ms(cached.taskMs)} (script ${ms(cached.scriptMs)})`);
-    console.log(`  without it (a blit per tile): ${ms(uncached.taskMs)} (script ${ms(uncached.scriptMs)})`);
+    console.log(`main-thread time per frame, starting area, ${cached.frames} frames`);
+    console.log('  (tasks: wall time of all main-thread tasks; CPU: the thread\'s CPU time)');
+    const line = (what, cost) => console.log(`  ${what} tasks ${ms(cost.taskMs)}, ` +
+      `CPU ${ms(cost.cpuMs)}, script ${ms(cost.scriptMs)}`);
+    line('with the background cache:   ', cached);
+    line('without it (a blit per tile):', uncached);
     console.log(`desktop frame, same area (ostravel_bench median CPU): ${(desktopUs / 1000).toFixed(3)} ms`);
-    console.log(`  browser / desktop: ${(cached.taskMs * 1000 / desktopUs).toFixed(1)} x`);
+    console.log(`  browser CPU / desktop CPU: ${(cached.cpuMs * 1000 / desktopUs).toFixed(1)} x`);
     let served = 0;
     let gzipped = 0;
     console.log('transfer:');
