@@ -16,14 +16,6 @@ web_build="$root/build/web"
 # comes first on PATH.
 export NODE_PATH=/usr/share/nodejs
 
-as_root() {
-  if [ "$(id -u)" -ne 0 ]; then
-    sudo "$@"
-  else
-    "$@"
-  fi
-}
-
 # Debian's emscripten and chromium, and the npm packages the tests pin.
 setup() {
   local packages=(cmake emscripten chromium python3)
@@ -33,17 +25,7 @@ setup() {
   if ! command -v npm > /dev/null; then
     packages+=(npm)
   fi
-  local missing=()
-  for package in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-      missing+=("$package")
-    fi
-  done
-  if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq "${missing[@]}"
-  fi
+  bash "$root/tools/setup.sh" "${packages[@]}"
   local tests="$root/tests/web"
   if [ ! -d "$tests/node_modules" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
     # Puppeteer drives Debian's chromium; it must never fetch a browser.
