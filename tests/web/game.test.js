@@ -67,10 +67,17 @@ describe('the shipped world', () => {
     const map = fs.readFileSync(path.join(root, 'data', 'level00.map'), 'utf8').trim()
       .split(/\s+/).map(Number);
     // What stands on the tiles: the player, the starting items, the person.
+    const size = (name) => {
+      const bmp = readBmp(path.join(root, 'data', name));
+      return [bmp.width, bmp.height];
+    };
+    const item = ['weapon.bmp', 'key.bmp', 'health_item.bmp'].map(size)
+      .reduce(([w, h], [iw, ih]) => [Math.max(w, iw), Math.max(h, ih)]);
     const npc = fs.readFileSync(path.join(root, 'data', 'level00.npc'), 'utf8').split(/\s+/);
-    const covered = [[655, 55, 24, 28], [Number(npc[0]), Number(npc[1]), 24, 28],
+    const covered = [[655, 55, ...size('player.bmp')],
+      [Number(npc[0]), Number(npc[1]), ...size('npc.bmp')],
       ...[[275, 75], [275, 180], [475, 280], [475, 180], [475, 230], [425, 380], [625, 280],
-        [625, 180]].map(([x, y]) => [x, y, 18, 18])];
+        [625, 180]].map(([x, y]) => [x, y, ...item])];
     const overlaps = (x, y, [bx, by, bw, bh]) => x < bx + bw && bx < x + 50 && y < by + bh &&
       by < y + 50;
     await play('shipped', async (game) => {
