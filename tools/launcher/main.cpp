@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "common/Constants.h"
@@ -84,11 +85,10 @@ std::string launcherDirectory() {
     return self.substr(0, self.rfind('/'));
 }
 
-// The absolute form of an installed path, ".." resolved, for messages and
-// for the help text; the path as given when it does not exist.
-std::string resolved(const std::string& path) {
-    char real[PATH_MAX];
-    return realpath(path.c_str(), real) != nullptr ? std::string(real) : path;
+// An installed path: the launcher's directory joined with a path relative
+// to it, ".." worked out, so that messages name the place plainly.
+std::string installed(const std::string& home, const char* relative) {
+    return (std::filesystem::path(home) / relative).lexically_normal().string();
 }
 
 }  // namespace
@@ -119,8 +119,11 @@ int main(int argc, char** argv) {
     }
 
     const std::string home = launcherDirectory();
-    const std::string data = resolved(home + "/" + OSTRAVEL_DATA_FROM_LAUNCHER);
-    const std::string game = resolved(home + "/" + OSTRAVEL_GAME_FROM_LAUNCHER);
+    if (home.empty()) {
+        return failure("cannot tell where the launcher is installed (no /proc/self/exe)");
+    }
+    const std::string data = installed(home, OSTRAVEL_DATA_FROM_LAUNCHER);
+    const std::string game = installed(home, OSTRAVEL_GAME_FROM_LAUNCHER);
 
     if (help) {
         std::printf("%s\n%sGame data: %s\n", usageText, helpText, data.c_str());
