@@ -202,6 +202,12 @@ class InstallTest(unittest.TestCase):
             self.assertIn("\n  " + control, help.stdout)
         self.assertTrue(help.stdout.endswith("\nGame data: %s\n" % os.path.realpath(self.data)),
                         help.stdout)
+        # Through a link from elsewhere (a bin directory), the same data.
+        link = os.path.join(self.root.name, "bin", "ostravel")
+        os.makedirs(os.path.dirname(link), exist_ok=True)
+        os.symlink(self.launcher, link)
+        linked = run([link, "--help"], self.elsewhere)
+        self.assertEqual((linked.returncode, linked.stdout), (0, help.stdout))
 
     def test_bad_arguments_print_the_usage_and_exit_2(self):
         world = os.path.join(self.root.name, "world")
@@ -213,6 +219,7 @@ class InstallTest(unittest.TestCase):
             ["--world", ""],
             ["--world", world, "stray"],
             ["--world", world, "--world", world],
+            ["--world=" + world],
             ["-h"],
             ["--version", "--bogus"],
         ]

@@ -107,9 +107,6 @@ int main(int argc, char** argv) {
         } else if (argument == "--world" && i + 1 < argc && !worldGiven) {
             world = argv[++i];
             worldGiven = true;
-        } else if (argument.rfind("--world=", 0) == 0 && !worldGiven) {
-            world = argument.substr(std::strlen("--world="));
-            worldGiven = true;
         } else {
             return usageError();
         }
