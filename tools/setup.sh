@@ -9,6 +9,10 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # Installing and packaging: the icons (libpng), the desktop-file, metainfo,
+  # man-page and package checks, and sdl12-compat to test the game on (it
+  # installs beside SDL 1.2.15, in a folder of its own).
+  libpng-dev desktop-file-utils appstream man-db lintian libsdl1.2-compat
 )
 # Given package names, installs those instead (tools/web.sh does).
 if [ $# -gt 0 ]; then

@@ -111,11 +111,11 @@ class Game:
     """The game process with its console read through a pseudo-terminal, so
     that its standard output arrives line by line, as on a terminal."""
 
-    def __init__(self, workdir, env):
+    def __init__(self, workdir, env, command=None):
         master, slave = pty.openpty()
         tty.setraw(slave)  # no "\r\n" translation: the bytes as printed
         self.stderr = tempfile.TemporaryFile()
-        self.proc = subprocess.Popen([BINARY], cwd=workdir, env=env, stdin=subprocess.DEVNULL,
+        self.proc = subprocess.Popen(command or [BINARY], cwd=workdir, env=env, stdin=subprocess.DEVNULL,
                                      stdout=slave, stderr=self.stderr, start_new_session=True)
         os.close(slave)
         self.master = master
@@ -316,8 +316,9 @@ def to_565(colour):
 class Session:
     """One run of the game in a working directory of its own."""
 
-    def __init__(self, workdir, env=None):
-        self.game = Game(workdir, env if env is not None else SERVER.env())
+    def __init__(self, workdir, env=None, command=None):
+        """`command` (the game binary by default) is started in `workdir`."""
+        self.game = Game(workdir, env if env is not None else SERVER.env(), command)
         self.window = None
 
     def open_window(self):
