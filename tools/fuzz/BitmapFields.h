@@ -77,7 +77,7 @@ inline std::string toBytes(const BitmapFields& f) {
             for (const std::uint32_t mask : f.masks) {
                 put(info, mask, 4);
             }
-            if (f.headerSize > info.size()) {
+            if (f.headerSize > info.size() && f.headerSize <= 4096) {
                 info.append(f.headerSize - info.size(), '\0');
             }
         } else if (masksAfterHeader(f)) {
