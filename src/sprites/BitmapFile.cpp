@@ -161,15 +161,17 @@ SurfacePtr loadBitmap(SDL_RWops* source) {
     Uint8 bytes[fileHeaderSize + infoHeaderSize] = {};
     const long long fileSize = SDL_RWseek(source, 0, RW_SEEK_END);
     long count = 0;
-    if (fileSize >= 0 && SDL_RWseek(source, 0, RW_SEEK_SET) == 0) {
+    if (SDL_RWseek(source, 0, RW_SEEK_SET) == 0) {
         const int got = SDL_RWread(source, bytes, 1, sizeof bytes);
         count = got > 0 ? got : 0;
     }
-    Header header{};
     if (count >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {
         // SDL 1.2.15 reads a header cut short into whatever its variables
-        // held before, and may take that for a picture.
-        const std::string reason = readHeader(bytes, count, header)
+        // held before, and may take that for a picture. A BMP whose size
+        // cannot be told (beyond 2 GB) cannot be checked.
+        Header header{};
+        const std::string reason = fileSize < 0 ? "Error seeking in datastream"
+                                   : readHeader(bytes, count, header)
                                        ? refusal(header, fileSize)
                                        : "Error reading from datastream";
         if (!reason.empty()) {
