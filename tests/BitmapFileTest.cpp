@@ -32,6 +32,10 @@ struct Damage {
     const char* what;
     std::string bytes;
     const char* reason;  // SDL's error text after the failed load
+    // SDL 1.2.15 alone takes the file for a picture (a harmful one, one
+    // beyond the bound, or one with palette colours from past the end of
+    // the file), or reads a header cut short into stale values.
+    bool gateOnly = false;
 };
 
 // Damaged bitmaps with the reason each load fails for. The same on SDL 1.2.15
@@ -45,23 +49,24 @@ const Damage damages[] = {
                  f.bitsPerPixel = 255;
                  f.keep = 33;
              }),
-     "Error reading from datastream"},
+     "Error reading from datastream", true},
     {"height -2^31", damaged(small, [](BitmapFields& f) { f.height = INT_MIN; }),
-     "Width or height is too large"},
+     "Width or height is too large", true},
     {"height -2^31 at 255 bpp",
      damaged(picture(4, 4, 32),
              [](BitmapFields& f) {
                  f.height = INT_MIN;
                  f.bitsPerPixel = 255;
              }),
-     "Width or height is too large"},
+     "Width or height is too large", true},
     {"height 2^31-1", damaged(small, [](BitmapFields& f) { f.height = INT_MAX; }),
      "Width or height is too large"},
     {"height -65536", damaged(small, [](BitmapFields& f) { f.height = -65536; }),
      "Width or height is too large"},
     {"height 0", damaged(small, [](BitmapFields& f) { f.height = 0; }),
      "BMP file with bad dimensions (4x0)"},
-    {"4097 rows, every pixel there", bytesOf(picture(1, -4097, 8)), "Width or height is too large"},
+    {"4097 rows, every pixel there", bytesOf(picture(1, -4097, 8)), "Width or height is too large",
+     true},
     {"width -1", damaged(small, [](BitmapFields& f) { f.width = -1; }),
      "BMP file with bad dimensions (-1x4)"},
     {"width -2^31", damaged(small, [](BitmapFields& f) { f.width = INT_MIN; }),
@@ -69,7 +74,7 @@ const Damage damages[] = {
     {"width 2^31-1", damaged(small, [](BitmapFields& f) { f.width = INT_MAX; }),
      "Width or height is too large"},
     {"4097 columns, every pixel there", bytesOf(picture(4097, 1, 8)),
-     "Width or height is too large"},
+     "Width or height is too large", true},
     {"4000x4000 pixels promised by a file of 102 bytes",
      damaged(small,
              [](BitmapFields& f) {
@@ -88,14 +93,14 @@ const Damage damages[] = {
                  f.bitsPerPixel = 255;
                  f.pixels = bmpfields::pattern(bmpfields::rowBytes(4, 255) * 4);
              }),
-     "255-bpp BMP images are not supported"},
+     "255-bpp BMP images are not supported", true},
     {"depth 48",
      damaged(picture(4, 4, 32),
              [](BitmapFields& f) {
                  f.bitsPerPixel = 48;
                  f.pixels = bmpfields::pattern(bmpfields::rowBytes(4, 48) * 4);
              }),
-     "48-bpp BMP images are not supported"},
+     "48-bpp BMP images are not supported", true},
     {"257 colours", damaged(picture(4, 4, 8), [](BitmapFields& f) { f.colours = 257; }),
      "BMP file has an invalid number of colors"},
     {"a palette larger than the file",
@@ -105,7 +110,7 @@ const Damage damages[] = {
                  f.automaticOffset = false;
                  f.pixelOffset = 54 + 64;
              }),
-     "Error reading from datastream"},
+     "Error reading from datastream", true},
     {"the pixels' offset past the end",
      damaged(small,
              [](BitmapFields& f) {
@@ -123,9 +128,9 @@ const Damage damages[] = {
     {"run-length compressed", damaged(picture(4, 4, 8), [](BitmapFields& f) { f.compression = 1; }),
      "Compressed BMP files not supported"},
     {"the header cut short", damaged(small, [](BitmapFields& f) { f.keep = 30; }),
-     "Error reading from datastream"},
+     "Error reading from datastream", true},
     {"the file header alone", damaged(small, [](BitmapFields& f) { f.keep = 14; }),
-     "Error reading from datastream"},
+     "Error reading from datastream", true},
     {"zero bytes", "", "Error reading from datastream"},
 };
 
@@ -227,6 +232,24 @@ TEST_F(BitmapFileTest, DamagedBitmapIsAFailedLoadAndTheGamePlaysOn) {
             game.reset();
         }
         writeAllBitmaps();
+    }
+}
+
+// Every other damaged file keeps the line SDL 1.2.15 gives it alone.
+TEST_F(BitmapFileTest, WhatSdlRefusesKeepsSdlsOwnLine) {
+    const SDL_version* linked = SDL_Linked_Version();
+    if (linked->patch >= 50) {
+        GTEST_SKIP() << "sdl12-compat words its refusals otherwise";
+    }
+    for (const Damage& d : damages) {
+        if (d.gateOnly) {
+            continue;
+        }
+        SCOPED_TRACE(d.what);
+        writeBytes("damaged.bmp", d.bytes);
+        SurfacePtr alone(SDL_LoadBMP_RW(SDL_RWFromFile("damaged.bmp", "rb"), 1));
+        EXPECT_EQ(alone, nullptr);
+        EXPECT_STREQ(SDL_GetError(), d.reason);
     }
 }
 
