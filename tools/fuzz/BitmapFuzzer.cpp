@@ -89,9 +89,9 @@ std::uint32_t oneOf(Random& random, std::initializer_list<std::uint32_t> values)
 }
 
 // A new value for a 32-bit field: an extreme, a near neighbour of the old
-// value, or anything.
+// value, a small one, or anything.
 std::uint32_t number(Random& random, std::uint32_t old) {
-    switch (random() % 4) {
+    switch (random() % 5) {
         case 0:
             return oneOf(
                 random,
@@ -101,10 +101,20 @@ std::uint32_t number(Random& random, std::uint32_t old) {
         case 1:
             return old + static_cast<std::uint32_t>(static_cast<int>(random() % 33) - 16);
         case 2:
+        case 3:
             return static_cast<std::uint32_t>(random() % 64);
         default:
             return static_cast<std::uint32_t>(random());
     }
+}
+
+// A side: mostly a picture's, sometimes anything; heights may count down.
+std::int32_t side(Random& random, std::int32_t old, bool height) {
+    if (random() % 2 == 0) {
+        return static_cast<std::int32_t>(number(random, static_cast<std::uint32_t>(old)));
+    }
+    const auto small = static_cast<std::int32_t>(1 + random() % 80);
+    return height && random() % 2 ? -small : small;
 }
 
 // Pixels for exactly what the header claims, if that fits in `maxSize`.
@@ -123,19 +133,29 @@ void fitPixels(BitmapFields& f, std::size_t maxSize) {
 void mutateField(BitmapFields& f, Random& random, std::size_t maxSize) {
     switch (random() % 14) {
         case 0:
-            f.width = static_cast<std::int32_t>(number(random, f.width));
+            f.width = side(random, f.width, false);
             break;
         case 1:
-            f.height = static_cast<std::int32_t>(number(random, f.height));
+            f.height = side(random, f.height, true);
             break;
         case 2:
-            f.bitsPerPixel = static_cast<std::uint16_t>(
-                random() % 2 ? oneOf(random, {0,  1,  2,  3,  4,  5,  7,  8,  9,   12,  15,
-                                              16, 17, 24, 31, 32, 33, 48, 64, 255, 256, 65535})
-                             : number(random, f.bitsPerPixel));
+            switch (random() % 4) {
+                case 0:
+                case 1:
+                    f.bitsPerPixel =
+                        static_cast<std::uint16_t>(oneOf(random, {1, 4, 8, 16, 24, 32}));
+                    break;
+                case 2:
+                    f.bitsPerPixel = static_cast<std::uint16_t>(oneOf(
+                        random, {0, 2, 3, 5, 7, 9, 12, 15, 17, 31, 33, 48, 64, 255, 256, 65535}));
+                    break;
+                default:
+                    f.bitsPerPixel = static_cast<std::uint16_t>(number(random, f.bitsPerPixel));
+                    break;
+            }
             break;
         case 3:
-            f.compression = random() % 2 ? oneOf(random, {0, 1, 2, 3, 4, 5, 6}) : number(random, 0);
+            f.compression = random() % 4 ? oneOf(random, {0, 3}) : number(random, 0);
             break;
         case 4:
             f.colours = number(random, f.colours);
@@ -187,7 +207,12 @@ extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t s
     BitmapFields fields;
     if (random() % 8 == 0 ||
         !bmpfields::fromBytes(std::string(reinterpret_cast<const char*>(data), size), fields)) {
-        return LLVMFuzzerMutate(data, size, maxSize);
+        const std::size_t mutated = LLVMFuzzerMutate(data, size, maxSize);
+        if (mutated >= 2 && random() % 2) {
+            data[0] = 'B';  // most of SDL's path lies behind the magic
+            data[1] = 'M';
+        }
+        return mutated;
     }
     const int changes = 1 + static_cast<int>(random() % 3);
     for (int i = 0; i < changes; ++i) {
