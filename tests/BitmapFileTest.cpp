@@ -346,3 +346,17 @@ TEST_F(BitmapFileTest, SoundBitmapsLoadExactlyAsSdlLoadsThem) {
     }
     SDL_Quit();
 }
+
+// The fuzzer's first finding on sdl12-compat: a reader over no bytes does
+// not open there, and the loader was handed null.
+TEST_F(BitmapFileTest, AReaderThatDidNotOpenKeepsItsError) {
+    static const char nothing[1] = {};
+    SDL_RWops* empty = SDL_RWFromConstMem(nothing, 0);
+    const std::string error = empty == nullptr ? SDL_GetError() : "";
+    EXPECT_EQ(loadBitmap(empty), nullptr);
+    if (empty == nullptr) {
+        EXPECT_EQ(SDL_GetError(), error);
+    } else {
+        EXPECT_STREQ(SDL_GetError(), "Error reading from datastream");
+    }
+}

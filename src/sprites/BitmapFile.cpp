@@ -150,14 +150,13 @@ SurfacePtr refuse(const std::string& reason) {
 }  // namespace
 
 SurfacePtr loadBitmap(const char* path) {
-    SDL_RWops* file = SDL_RWFromFile(path, "rb");
-    if (file == nullptr) {
-        return nullptr;
-    }
-    return loadBitmap(file);
+    return loadBitmap(SDL_RWFromFile(path, "rb"));
 }
 
 SurfacePtr loadBitmap(SDL_RWops* source) {
+    if (source == nullptr) {
+        return nullptr;  // SDL has said why it could not open it
+    }
     Uint8 bytes[fileHeaderSize + infoHeaderSize] = {};
     const long long fileSize = SDL_RWseek(source, 0, RW_SEEK_END);
     long count = 0;

@@ -25,5 +25,6 @@ inline constexpr int maxBitmapSide = 4096;
 // pixels). Files that are not BMPs are left to SDL.
 SurfacePtr loadBitmap(const char* path);
 
-// The same from an open reader, which it closes in every case.
+// The same from an open reader, which it closes in every case; null (a
+// failed open) keeps SDL's error text.
 SurfacePtr loadBitmap(SDL_RWops* source);
