@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the level-file fuzzers with clang (libFuzzer with AddressSanitizer
-# and UndefinedBehaviorSanitizer) into build-fuzz/ and runs each in turn.
+# Builds the level-file fuzzers and the bitmap fuzzer with clang (libFuzzer
+# with AddressSanitizer and UndefinedBehaviorSanitizer) into build-fuzz/ and
+# runs each in turn.
 #
 #   bash tools/fuzz.sh                  each fuzzer for 60 seconds
 #   bash tools/fuzz.sh 1800             each for half an hour
@@ -43,4 +44,26 @@ for fuzzer in Map Data Npc; do
     status=1
   fi
 done
+
+# The picture path: the bitmap loader's check, SDL's loader, conversion,
+# colour key and blits (tools/fuzz/BitmapFuzzer.cpp). It links the system's
+# SDL 1.2; a picture may take 64 MB, so more than 256 MB is a finding.
+clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root/src" -I"$root/tools/fuzz" $(sdl-config --cflags | sed 's/-I/-isystem /g') \
+  "$root/src/sprites/BitmapFile.cpp" "$root/tools/fuzz/BitmapFuzzer.cpp" \
+  $(sdl-config --libs) -o "$out/BitmapFuzzer"
+mkdir -p "$out/corpus/bitmap"
+log="$out/bitmap.log"
+if SDL_VIDEODRIVER=dummy "$out/BitmapFuzzer" -max_total_time="$seconds" -max_len=65536 \
+    -malloc_limit_mb=256 -dict="$root/tools/fuzz/bitmap.dict" -print_final_stats=1 \
+    -artifact_prefix="$out/artifacts/bitmap-" "$@" \
+    "$out/corpus/bitmap" "$root/tools/fuzz/corpus/bitmap" > "$log" 2>&1; then
+  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
+  echo "BitmapFuzzer: ${runs:-?} inputs, no finding"
+else
+  echo "BitmapFuzzer: FAILED (log: $log)"
+  tail -n 40 "$log"
+  status=1
+fi
 exit "$status"

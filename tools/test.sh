@@ -5,7 +5,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build" -j2
-# The level-file readers under libFuzzer, a minute each (docs/fuzzing.md).
+# The level-file readers and the bitmap picture path under libFuzzer, a
+# minute each (docs/fuzzing.md).
 fuzz_status=0
 bash "$root/tools/fuzz.sh" 60 || fuzz_status=$?
 # The suite again with AddressSanitizer, LeakSanitizer and

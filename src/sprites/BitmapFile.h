@@ -1,9 +1,30 @@
 #pragma once
 
+#include "SDL.h"
 #include "common/SurfacePtr.h"
+
+// The largest width and height a picture may have: four times the screen's
+// width, and far beyond anything the game draws (the tile sheet is 1000x100).
+// It keeps a bitmap from asking for more than 64 MB, whatever its header says.
+inline constexpr int maxBitmapSide = 4096;
 
 // Loads a BMP file for the game and its tools: the surface, or null with
 // SDL's error text saying why. A file that cannot be opened keeps the open's
 // own text ("Couldn't open X.bmp") on every SDL 1.2 implementation, because
 // the loader is only asked when there is a file to read.
+//
+// A world's bitmaps come from anyone, so the header is checked before SDL's
+// loader sees it, and the loaded surface before anyone uses it. A file that
+// fails is a failed load with a reason in SDL's own words, the same on every
+// SDL 1.2 implementation: "BMP file with bad dimensions (WxH)",
+// "N-bpp BMP images are not supported", "Compressed BMP files not supported",
+// "Width or height is too large" (beyond maxBitmapSide),
+// "BMP file has an invalid number of colors", "Error seeking in datastream",
+// "Error reading from datastream" (a header cut short, a palette or pixels
+// past the end of the file; "Error reading from BMP" for 1- and 4-bit
+// pixels). Files that are not BMPs are left to SDL.
 SurfacePtr loadBitmap(const char* path);
+
+// The same from an open reader, which it closes in every case; null (a
+// failed open) keeps SDL's error text.
+SurfacePtr loadBitmap(SDL_RWops* source);

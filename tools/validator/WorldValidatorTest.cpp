@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "BitmapFields.h"
 #include "SDL.h"
 #include "WorldValidator.h"
 #include "common/SurfacePtr.h"
@@ -40,7 +43,7 @@ class WorldCopy {
     const fs::path& root() const { return dir; }
 
     void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path(name)) << content;
+        std::ofstream(path(name), std::ios::binary) << content;
     }
 
     // Sets tiles of a map file, given as {column, row, type}.
@@ -65,6 +68,28 @@ class WorldCopy {
             SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0));
         SDL_FillRect(picture.get(), nullptr, SDL_MapRGB(picture->format, 40, 120, 60));
         SDL_SaveBMP(picture.get(), path(name).c_str());
+    }
+
+    // Damages four bitmaps in four ways: the reported 33-byte file, a
+    // height of -2^31, a depth of 255 and pixels the file does not hold.
+    void damageBitmaps() const {
+        using bmpfields::picture;
+        bmpfields::BitmapFields reported = picture(2048, 1, 24);
+        reported.height = INT_MIN;
+        reported.bitsPerPixel = 255;
+        reported.keep = 33;
+        write("player.bmp", bmpfields::toBytes(reported));
+        bmpfields::BitmapFields upward = picture(20, 20, 24);
+        upward.height = INT_MIN;
+        write("tile.bmp", bmpfields::toBytes(upward));
+        bmpfields::BitmapFields deep = picture(4, 4, 32);
+        deep.bitsPerPixel = 255;
+        deep.pixels = bmpfields::pattern(bmpfields::rowBytes(4, 255) * 4);
+        write("badguy.bmp", bmpfields::toBytes(deep));
+        bmpfields::BitmapFields hollow = picture(4, 4, 24);
+        hollow.width = 4000;
+        hollow.height = 4000;
+        write("npc.bmp", bmpfields::toBytes(hollow));
     }
 
   private:
@@ -210,7 +235,23 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenWorld{"HurtPictureOfAnotherSize",
                     [](const WorldCopy& w) { w.writeBitmap("player_hurt.bmp", 20, 20); },
                     {"player_hurt.bmp: is 20x20, player.bmp is 24x28"}},
+        BrokenWorld{"DamagedBitmaps",
+                    [](const WorldCopy& w) { w.damageBitmaps(); },
+                    {"player.bmp: cannot be loaded: Error reading from datastream",
+                     "tile.bmp: cannot be loaded: Width or height is too large",
+                     "badguy.bmp: cannot be loaded: 255-bpp BMP images are not supported",
+                     "npc.bmp: cannot be loaded: Error reading from datastream"}},
         BrokenWorld{"MissingBitmap",
                     [](const WorldCopy& w) { fs::remove(w.path("key.bmp")); },
                     {"key.bmp: cannot be loaded"}}),
     caseName);
+
+// The world-map renderer draws a world of damaged bitmaps without them.
+TEST(WorldMapTest, DrawsAWorldWithDamagedBitmaps) {
+    WorldCopy world;
+    world.damageBitmaps();
+    const std::string command = std::string(OSTRAVEL_WORLDMAP) + " " + world.root().string() + " " +
+                                world.path("map.bmp") + " > /dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+    EXPECT_TRUE(fs::exists(world.path("map.bmp")));
+}
