@@ -37,7 +37,7 @@ class CellGrid {
     }
 
   private:
-    static constexpr int cellSize = 64;
+    static constexpr int cellSize = 32;
     static constexpr int columns = 1024 / cellSize;
     static constexpr int rows = 768 / cellSize;
 

@@ -7,6 +7,7 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "engine/BadGuyGrid.h"
+#include "engine/CoverMap.h"
 #include "engine/PeopleIndex.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
@@ -78,12 +79,14 @@ class Engine {
     // Index column * 2 + row.
     std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
 
-    // How the frame update finds what a bad guy or the player meets: through
-    // indexes of the area's living bad guys, its people and the tile layout
-    // (true), or by testing every bad guy, person and tile in turn (false).
-    // Both give the same game, down to the collision indicator and the
-    // console; the plain loops are the reference the indexes are proved
-    // against, and the indexes keep crowded areas fast.
+    // How the frame update finds what a bad guy or the player meets, and how
+    // the drawing draws: through indexes of the area's living bad guys, its
+    // people and the tile layout, leaving out the draws that later ones
+    // paint over (true); or by testing every bad guy, person and tile in
+    // turn and blitting every sprite (false). Both give the same game, down
+    // to the collision indicator, the console, every box and every pixel;
+    // the plain loops are the reference the fast ways are proved against,
+    // and the fast ways keep crowded areas fast.
     bool spatialIndex = true;
 
   private:
@@ -103,6 +106,11 @@ class Engine {
 
     BadGuyGrid badGuyGrid;
     PeopleIndex peopleIndex;
+    // The drawing's side: the frame's draws in order, and which of them
+    // later draws paint over entirely (EngineDrawing.cpp).
+    CoverMap coverMap;
+    std::vector<Sprite*> drawOrder;
+    std::vector<char> drawHidden;
     // Dead bad guys that have not shown their dead picture yet: each look
     // at them tries to load it again.
     std::vector<int> deadWithoutPicture;

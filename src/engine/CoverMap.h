@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "SDL.h"
+#include "sprites/Sprite.h"
+
+// Which screen pixels the later draws of a frame paint, so that a draw
+// whose every painted pixel is painted again later can be left out: the
+// frame's picture is the same without it. A colour-keyed blit paints the
+// picture's opaque pixels and nothing else; later opaque pixels win.
+//
+// Walk a frame's draws from the last to the first, asking hidden() of each.
+class CoverMap {
+  public:
+    // Where SDL's blit puts a picture on the screen: the destination box
+    // clipped to the screen's clip rectangle, and the part of the picture
+    // that lands there. Nothing is drawn when w or h is 0 or less.
+    struct Placement {
+        int x, y, w, h;
+        int pictureX, pictureY;
+    };
+    static Placement place(const SDL_Surface& picture, const SDL_Surface& screen,
+                           const SDL_Rect& box);
+    // What the blit writes back into its destination box.
+    static void writeBack(const Placement& placement, SDL_Rect& box);
+
+    // Nothing painted yet.
+    void begin(SDL_Surface* screen);
+    // True when drawing the sprite now would change no pixel of the final
+    // picture; otherwise notes what it paints and returns false. Sprites
+    // whose blit does more than copy opaque pixels (alpha, or a blit that
+    // would fail) are never hidden and cover nothing.
+    bool hidden(Sprite& sprite);
+
+  private:
+    // One distinct picture: its content, and which pixels it paints, one
+    // bit per pixel, a row at a time.
+    struct Picture {
+        std::vector<Uint8> content;
+        bool plainCopy = false;
+        int w = 0;
+        int h = 0;
+        int wordsPerRow = 0;
+        std::vector<std::uint64_t> opaque;
+    };
+
+    int kindOf(Sprite& sprite);
+    void learnOpaquePixels(SDL_Surface* image, Picture& picture);
+    // 64 bits of a picture row from column `start`, 0 beyond the picture.
+    std::uint64_t rowBits(const Picture& picture, int row, int start) const;
+    bool narrowHidden(const Picture& picture, const Placement& where);
+
+    SDL_Surface* screen = nullptr;
+    const SDL_PixelFormat* screenFormat = nullptr;
+    int wordsPerScreenRow = 0;
+    std::vector<std::uint64_t> painted;
+    std::vector<Picture> pictures;
+    std::unordered_map<std::uint64_t, std::vector<int>> picturesByHash;
+};
