@@ -255,11 +255,17 @@ TEST_F(CrowdTest, PeopleItemsAndBadGuysInOneCrowdPlayAndDrawAsThePlainLoops) {
         for (int k = 10; k < 40; ++k) {
             area.badGuys[k]->setPosition(700, 500);
         }
-        // The starting items piled where the player starts: he picks up
+        // Most starting items piled where the player starts: he picks up
         // what his inventory takes and leaves the rest lying.
-        for (int m = 0; m < 8; ++m) {
+        for (int m = 0; m < 6; ++m) {
             area.items->get(m)->setPosition(405, 325);
         }
+        // Sprites that show only through the holes of what is drawn over
+        // them: two items under the pile of bad guys, a bad guy under the
+        // crowd of people.
+        area.items->get(6)->setPosition(702, 502);
+        area.items->get(7)->setPosition(703, 501);
+        area.badGuys[5]->setPosition(440, 285);
     });
     EXPECT_NE(transcript.find("NPC NUM : 3\nNPC TEXT: crowded\n"), std::string::npos);
     EXPECT_NE(transcript.find("NPC NUM : 100\n"), std::string::npos);
