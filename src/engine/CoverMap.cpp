@@ -98,6 +98,22 @@ void CoverMap::writeBack(const Placement& placement, SDL_Rect& box) {
     }
 }
 
+void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
+    begin(target);
+    leftOut.assign(order.size(), 0);
+    for (std::size_t k = order.size(); k-- > 0;) {
+        leftOut[k] = hidden(*order[k]);
+    }
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        Sprite& sprite = *order[k];
+        if (leftOut[k]) {
+            writeBack(place(*sprite.getImage(), *target, *sprite.getBox()), *sprite.getBox());
+        } else {
+            SDL_UpperBlit(sprite.getImage(), nullptr, target, sprite.getBox());
+        }
+    }
+}
+
 void CoverMap::begin(SDL_Surface* target) {
     if (screenFormat == nullptr) {
         screenFormat = target->format;

@@ -12,9 +12,17 @@
 // frame's picture is the same without it. A colour-keyed blit paints the
 // picture's opaque pixels and nothing else; later opaque pixels win.
 //
-// Walk a frame's draws from the last to the first, asking hidden() of each.
+// draw() walks a frame's draws from the last to the first, asking hidden()
+// of each, then blits those that show in their order.
 class CoverMap {
   public:
+    // Blits the sprites in order, like one SDL_UpperBlit each to its own box,
+    // leaving out every blit whose pixels later ones paint over entirely. A
+    // sprite left out still gets the box its blit would have written: its
+    // size clipped to the screen, 0 by 0 when nothing of it is on it.
+    void draw(const std::vector<Sprite*>& order, SDL_Surface* screen);
+
+  private:
     // Where SDL's blit puts a picture on the screen: the destination box
     // clipped to the screen's clip rectangle, and the part of the picture
     // that lands there. Nothing is drawn when w or h is 0 or less.
@@ -35,7 +43,6 @@ class CoverMap {
     // would fail) are never hidden and cover nothing.
     bool hidden(Sprite& sprite);
 
-  private:
     // One distinct picture: its content, and which pixels it paints, one
     // bit per pixel, a row at a time.
     struct Picture {
@@ -56,6 +63,7 @@ class CoverMap {
     SDL_Surface* screen = nullptr;
     const SDL_PixelFormat* screenFormat = nullptr;
     int wordsPerScreenRow = 0;
+    std::vector<char> leftOut;
     std::vector<std::uint64_t> painted;
     std::vector<Picture> pictures;
     std::unordered_map<std::uint64_t, std::vector<int>> picturesByHash;

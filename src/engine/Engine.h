@@ -106,11 +106,9 @@ class Engine {
 
     BadGuyGrid badGuyGrid;
     PeopleIndex peopleIndex;
-    // The drawing's side: the frame's draws in order, and which of them
-    // later draws paint over entirely (EngineDrawing.cpp).
+    // The drawing's side: the frame's draws in order, and what they paint.
     CoverMap coverMap;
     std::vector<Sprite*> drawOrder;
-    std::vector<char> drawHidden;
     // Dead bad guys that have not shown their dead picture yet: each look
     // at them tries to load it again.
     std::vector<int> deadWithoutPicture;

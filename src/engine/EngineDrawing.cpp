@@ -52,23 +52,7 @@ void Engine::drawSprites() {
         }
         return;
     }
-
     // A crowd standing on one spot, or packed tight, paints most of its
-    // pixels over and over: leave out every draw that later draws paint
-    // over entirely. Its box still gets the size its blit would have
-    // written, since the collision test reads it.
-    coverMap.begin(screen);
-    drawHidden.assign(order.size(), 0);
-    for (std::size_t k = order.size(); k-- > 0;) {
-        drawHidden[k] = coverMap.hidden(*order[k]);
-    }
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        Sprite& sprite = *order[k];
-        if (drawHidden[k]) {
-            CoverMap::writeBack(CoverMap::place(*sprite.getImage(), *screen, *sprite.getBox()),
-                                *sprite.getBox());
-        } else {
-            draw(sprite, screen);
-        }
-    }
+    // pixels over and over: only what shows is drawn.
+    coverMap.draw(order, screen);
 }
