@@ -46,6 +46,9 @@ struct Crowd {
     int badGuys = -1;
     int npcs = -1;
     int itemSlots = -1;
+    // The people stand where the player starts, so he talks to all of them
+    // in every frame.
+    bool peopleOnPlayer = false;
 };
 
 // A copy of the shipped world in which area (0, 0) holds the given crowd
@@ -69,6 +72,10 @@ std::string crowdedWorld(Crowd crowd) {
         }
     }
     std::ofstream(dir / "level00.dat") << counts[0] << " " << counts[1] << " " << counts[2] << "\n";
+    if (crowd.peopleOnPlayer) {
+        std::ofstream(dir / "level00.npc")
+            << game::playerStartX << " " << game::playerStartY << " Hello!\n";
+    }
     return dir.string();
 }
 
@@ -234,6 +241,15 @@ void BM_AreaAtLimit(benchmark::State& state) {
     measureCrowd(state, limitCrowd(state), true);
 }
 
+// A frame in which the player touches every one of the limit's people: two
+// flushed lines each on the console (here /dev/null).
+void BM_TalkToEveryoneAtLimit(benchmark::State& state) {
+    Crowd crowd;
+    crowd.npcs = game::maxAreaCount;
+    crowd.peopleOnPlayer = true;
+    measureCrowd(state, crowd, true);
+}
+
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto world = buildWorld(OSTRAVEL_DATA_DIR);
@@ -267,6 +283,7 @@ BENCHMARK(BM_AreaAtLimit)
     ->Args({1, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
+BENCHMARK(BM_TalkToEveryoneAtLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // Plays the shipped world for a while, moving about, and reports the peak
