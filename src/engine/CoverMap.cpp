@@ -57,12 +57,11 @@ std::uint64_t bitsBetween(int from, int to) {
 
 }  // namespace
 
-CoverMap::Placement CoverMap::place(const SDL_Surface& picture, const SDL_Surface& screen,
-                                    const SDL_Rect& box) {
+CoverMap::Placement CoverMap::place(int w, int h, const SDL_Surface& screen, const SDL_Rect& box) {
     // The same clipping, step for step, as SDL_UpperBlit with the whole
     // picture as the source.
     const SDL_Rect& clip = screen.clip_rect;
-    Placement where{box.x, box.y, picture.w, picture.h, 0, 0};
+    Placement where{box.x, box.y, w, h, 0, 0};
     int d = clip.x - where.x;
     if (d > 0) {
         where.w -= d;
@@ -101,13 +100,14 @@ void CoverMap::writeBack(const Placement& placement, SDL_Rect& box) {
 void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
     begin(target);
     leftOut.assign(order.size(), 0);
+    placements.resize(order.size());
     for (std::size_t k = order.size(); k-- > 0;) {
-        leftOut[k] = hidden(*order[k]);
+        leftOut[k] = hidden(*order[k], placements[k]);
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
         Sprite& sprite = *order[k];
         if (leftOut[k]) {
-            writeBack(place(*sprite.getImage(), *target, *sprite.getBox()), *sprite.getBox());
+            writeBack(placements[k], *sprite.getBox());
         } else {
             SDL_UpperBlit(sprite.getImage(), nullptr, target, sprite.getBox());
         }
@@ -210,7 +210,7 @@ std::uint64_t CoverMap::rowBits(const Picture& picture, int row, int start) cons
     return (word(first) >> shift) | (word(first + 1) << (wordBits - shift));
 }
 
-bool CoverMap::hidden(Sprite& sprite) {
+bool CoverMap::hidden(Sprite& sprite, Placement& where) {
     SDL_Surface* image = sprite.getImage();
     SDL_Rect* box = sprite.getBox();
     if (image == nullptr || box == nullptr || image->locked || screen->locked ||
@@ -221,7 +221,7 @@ bool CoverMap::hidden(Sprite& sprite) {
     if (!picture.plainCopy) {
         return false;
     }
-    const Placement where = place(*image, *screen, *box);
+    where = place(picture.w, picture.h, *screen, *box);
     if (where.w <= 0 || where.h <= 0) {
         return true;
     }

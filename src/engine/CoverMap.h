@@ -23,25 +23,25 @@ class CoverMap {
     void draw(const std::vector<Sprite*>& order, SDL_Surface* screen);
 
   private:
-    // Where SDL's blit puts a picture on the screen: the destination box
+    // Where SDL's blit puts a w by h picture on the screen: the destination box
     // clipped to the screen's clip rectangle, and the part of the picture
     // that lands there. Nothing is drawn when w or h is 0 or less.
     struct Placement {
         int x, y, w, h;
         int pictureX, pictureY;
     };
-    static Placement place(const SDL_Surface& picture, const SDL_Surface& screen,
-                           const SDL_Rect& box);
+    static Placement place(int w, int h, const SDL_Surface& screen, const SDL_Rect& box);
     // What the blit writes back into its destination box.
     static void writeBack(const Placement& placement, SDL_Rect& box);
 
     // Nothing painted yet.
     void begin(SDL_Surface* screen);
     // True when drawing the sprite now would change no pixel of the final
-    // picture; otherwise notes what it paints and returns false. Sprites
+    // picture, with where its blit would put it; otherwise notes what it
+    // paints and returns false. Sprites
     // whose blit does more than copy opaque pixels (alpha, or a blit that
     // would fail) are never hidden and cover nothing.
-    bool hidden(Sprite& sprite);
+    bool hidden(Sprite& sprite, Placement& where);
 
     // One distinct picture: its content, and which pixels it paints, one
     // bit per pixel, a row at a time.
@@ -64,6 +64,7 @@ class CoverMap {
     const SDL_PixelFormat* screenFormat = nullptr;
     int wordsPerScreenRow = 0;
     std::vector<char> leftOut;
+    std::vector<Placement> placements;
     std::vector<std::uint64_t> painted;
     std::vector<Picture> pictures;
     std::unordered_map<std::uint64_t, std::vector<int>> picturesByHash;
