@@ -119,6 +119,7 @@ void CoverMap::begin(SDL_Surface* target) {
         screenFormat = target->format;
     }
     screen = target;
+    nextKind = -1;
     wordsPerScreenRow = (target->w + wordBits - 1) / wordBits;
     painted.assign(static_cast<std::size_t>(wordsPerScreenRow) * target->h, 0);
 }
@@ -225,6 +226,15 @@ bool CoverMap::hidden(Sprite& sprite, Placement& where) {
     if (where.w <= 0 || where.h <= 0) {
         return true;
     }
+    // The same picture in the same place as the draw just after it: that one
+    // paints, or is painted over, wherever this one would paint.
+    const int kind = sprite.pictureKind;
+    if (kind == nextKind && where.x == nextPlace.x && where.y == nextPlace.y &&
+        where.w == nextPlace.w && where.h == nextPlace.h) {
+        return true;
+    }
+    nextKind = kind;
+    nextPlace = where;
     if (picture.wordsPerRow == 1 && where.pictureX == 0) {
         return narrowHidden(picture, where);
     }

@@ -65,6 +65,9 @@ class CoverMap {
     int wordsPerScreenRow = 0;
     std::vector<char> leftOut;
     std::vector<Placement> placements;
+    // The picture and place of the last draw looked at that may paint.
+    int nextKind = -1;
+    Placement nextPlace{};
     std::vector<std::uint64_t> painted;
     std::vector<Picture> pictures;
     std::unordered_map<std::uint64_t, std::vector<int>> picturesByHash;
