@@ -38,9 +38,9 @@ std::vector<Uint8> pixelsOf(SDL_Surface* screen) {
 
 class CoverMapTest : public SpriteScene {
   protected:
-    // Sprites piled on and next to each other, over the screen's edges and
-    // the 64-pixel words of a screen row, in pictures with and without holes,
-    // narrow and wide.
+    // Sprites piled on and next to each other, in the same picture or
+    // another, over the screen's edges and the 64-pixel words of a screen
+    // row, in pictures with and without holes, narrow and wide.
     std::vector<std::unique_ptr<Sprite>> scene(unsigned seed) {
         std::mt19937 random(seed);
         auto pick = [&](const std::vector<int>& from) {
@@ -52,26 +52,30 @@ class CoverMapTest : public SpriteScene {
         std::vector<std::unique_ptr<Sprite>> sprites;
         for (int k = 0; k < 250; ++k) {
             SDL_Surface* image = nullptr;
-            switch (random() % 8) {
+            switch (random() % 9) {
                 case 0:
                     image = picture(20, 20, art::badGuy, 3);
                     break;
                 case 1:
-                    image = picture(16, 16, art::health, 0);
+                    // The same size as the one above, other pixels.
+                    image = picture(20, 20, art::badGuyDead, 4);
                     break;
                 case 2:
-                    image = picture(70, 30, art::npc, 5);
+                    image = picture(16, 16, art::health, 0);
                     break;
                 case 3:
-                    image = picture(64, 10, art::player, 0);
+                    image = picture(70, 30, art::npc, 5);
                     break;
                 case 4:
-                    image = picture(65, 12, art::key, 0, 1);
+                    image = picture(64, 10, art::player, 0);
                     break;
                 case 5:
-                    image = picture(130, 8, art::weapon, 7);
+                    image = picture(65, 12, art::key, 0, 1);
                     break;
                 case 6:
+                    image = picture(130, 8, art::weapon, 7);
+                    break;
+                case 7:
                     image = picture(10, 10, art::test, 1);
                     break;
                 default:
@@ -79,7 +83,10 @@ class CoverMapTest : public SpriteScene {
                     break;
             }
             auto sprite = std::make_unique<Sprite>();
-            sprite->setSurface(image, pick(columns), pick(rows));
+            // Every third one right on the one before it.
+            const bool onTop = !sprites.empty() && random() % 3 == 0;
+            sprite->setSurface(image, onTop ? sprites.back()->x : pick(columns),
+                               onTop ? sprites.back()->y : pick(rows));
             sprites.push_back(std::move(sprite));
         }
         // One without a picture or a box: its blit fails and draws nothing.
