@@ -23,9 +23,9 @@ class CoverMap {
     void draw(const std::vector<Sprite*>& order, SDL_Surface* screen);
 
   private:
-    // Where SDL's blit puts a w by h picture on the screen: the destination box
-    // clipped to the screen's clip rectangle, and the part of the picture
-    // that lands there. Nothing is drawn when w or h is 0 or less.
+    // Where SDL's blit puts a w by h picture on the screen: the destination
+    // box clipped to the screen's clip rectangle, and the part of the
+    // picture that lands there. Nothing is drawn when w or h is 0 or less.
     struct Placement {
         int x, y, w, h;
         int pictureX, pictureY;
@@ -38,9 +38,9 @@ class CoverMap {
     void begin(SDL_Surface* screen);
     // True when drawing the sprite now would change no pixel of the final
     // picture, with where its blit would put it; otherwise notes what it
-    // paints and returns false. Sprites
-    // whose blit does more than copy opaque pixels (alpha, or a blit that
-    // would fail) are never hidden and cover nothing.
+    // paints and returns false. Sprites whose blit does more than copy
+    // opaque pixels (alpha), or would fail, are never hidden and cover
+    // nothing.
     bool hidden(Sprite& sprite, Placement& where);
 
     // One distinct picture: its content, and which pixels it paints, one
