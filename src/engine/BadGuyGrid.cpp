@@ -1,24 +1,10 @@
 #include "engine/BadGuyGrid.h"
 
-#include <algorithm>
-
 #include "common/BoxTests.h"
-
-BadGuyGrid::Span BadGuyGrid::spanOf(const SDL_Rect& box) {
-    // Boxes beyond the screen fall into its edge cells; clamping keeps every
-    // pair of meeting boxes in at least one common cell.
-    auto column = [](int x) { return std::clamp(x / cellSize, 0, columns - 1); };
-    auto row = [](int y) { return std::clamp(y / cellSize, 0, rows - 1); };
-    return {column(box.x), row(box.y), column(box.x + box.w), row(box.y + box.h)};
-}
 
 void BadGuyGrid::rebuild(const std::vector<std::unique_ptr<BadGuy>>& list) {
     badGuys = &list;
-    // The cells keep their storage from frame to frame.
-    cells.resize(columns * rows);
-    for (auto& cell : cells) {
-        cell.clear();
-    }
+    cells.clear();
     spans.assign(list.size(), {});
     filed.assign(list.size(), 0);
     highestLiving = -1;
@@ -31,30 +17,15 @@ void BadGuyGrid::rebuild(const std::vector<std::unique_ptr<BadGuy>>& list) {
 }
 
 void BadGuyGrid::file(int index) {
-    const Span span = spanOf(*(*badGuys)[index]->getBox());
-    for (int r = span.top; r <= span.bottom; ++r) {
-        for (int c = span.left; c <= span.right; ++c) {
-            cells[r * columns + c].push_back(index);
-        }
-    }
-    spans[index] = span;
+    spans[index] = CellGrid::spanOf(*(*badGuys)[index]->getBox());
+    cells.file(index, spans[index]);
     filed[index] = 1;
-}
-
-void BadGuyGrid::unfile(int index) {
-    const Span span = spans[index];
-    for (int r = span.top; r <= span.bottom; ++r) {
-        for (int c = span.left; c <= span.right; ++c) {
-            auto& cell = cells[r * columns + c];
-            cell.erase(std::find(cell.begin(), cell.end(), index));
-        }
-    }
-    filed[index] = 0;
 }
 
 void BadGuyGrid::refile(int index) {
     if (filed[index]) {
-        unfile(index);
+        cells.unfile(index, spans[index]);
+        filed[index] = 0;
     }
     if ((*badGuys)[index]->health > 0) {
         file(index);
@@ -66,17 +37,9 @@ void BadGuyGrid::refile(int index) {
 }
 
 bool BadGuyGrid::anyMeets(const SDL_Rect& box, int self) const {
-    const Span span = spanOf(box);
-    for (int r = span.top; r <= span.bottom; ++r) {
-        for (int c = span.left; c <= span.right; ++c) {
-            for (int other : cells[r * columns + c]) {
-                if (other != self && boxesMeet(box, *(*badGuys)[other]->getBox())) {
-                    return true;
-                }
-            }
-        }
-    }
-    return false;
+    return cells.anyIn(CellGrid::spanOf(box), [&](int other) {
+        return other != self && boxesMeet(box, *(*badGuys)[other]->getBox());
+    });
 }
 
 int BadGuyGrid::lastLivingExcept(int self) const {

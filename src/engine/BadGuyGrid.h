@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/CellGrid.h"
 #include "sprites/BadGuy.h"
 
 // Files the living bad guys of an area by screen cell, so that finding the
@@ -22,21 +23,12 @@ class BadGuyGrid {
     int lastLivingExcept(int self) const;
 
   private:
-    struct Span {
-        int left, top, right, bottom;
-    };
-    static constexpr int cellSize = 64;
-    static constexpr int columns = 1024 / cellSize;
-    static constexpr int rows = 768 / cellSize;
-
-    static Span spanOf(const SDL_Rect& box);
     void file(int index);
-    void unfile(int index);
 
     const std::vector<std::unique_ptr<BadGuy>>* badGuys = nullptr;
-    std::vector<std::vector<int>> cells;
+    CellGrid cells;
     // Where each filed bad guy is; `filed` is false for the dead.
-    std::vector<Span> spans;
+    std::vector<CellGrid::Span> spans;
     std::vector<char> filed;
     int highestLiving = -1;
 };

@@ -7,6 +7,8 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "engine/BadGuyGrid.h"
+#include "engine/CoverMap.h"
+#include "engine/PeopleIndex.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
 #include "sprites/Sprite.h"
@@ -77,24 +79,36 @@ class Engine {
     // Index column * 2 + row.
     std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
 
-    // How the frame update finds what a bad guy meets: through a grid of the
-    // area's living bad guys and the tile layout (true), or by testing every
-    // bad guy and tile in turn (false). Both give the same game, down to the
-    // collision indicator and the console; the plain loops are the reference
-    // the grid is proved against, and the grid keeps crowded areas fast.
+    // How the frame update finds what a bad guy or the player meets, and how
+    // the drawing draws: through indexes of the area's living bad guys, its
+    // people and the tile layout, leaving out the draws that later ones
+    // paint over (true); or by testing every bad guy, person and tile in
+    // turn and blitting every sprite (false). Both give the same game, down
+    // to the collision indicator, the console, every box and every pixel;
+    // the plain loops are the reference the fast ways are proved against,
+    // and the fast ways keep crowded areas fast.
     bool spatialIndex = true;
 
   private:
+    bool badGuyMeetsPeople(AreaData& area, SDL_Rect& box);
     bool badGuyMeetsOthers(AreaData& area, int i);
     bool badGuyMeetsWalls(SDL_Rect& box);
+    // Writes what every person the player touches says; whether anybody was.
+    bool talkToPeople(AreaData& area);
 
-    // The grid's side of the two checks above (EngineCrowd.cpp).
+    // The indexes' side of the checks above (EngineCrowd.cpp).
     void prepareCrowdChecks(AreaData& area);
+    bool badGuyMeetsPeopleIndexed(AreaData& area, SDL_Rect& box);
     bool badGuyMeetsOthersIndexed(AreaData& area, int i);
     bool badGuyMeetsWallsIndexed(SDL_Rect& box);
+    const std::vector<int>& peopleTouchingPlayer(AreaData& area);
     void afterBadGuyTurn(AreaData& area, int i);
 
     BadGuyGrid badGuyGrid;
+    PeopleIndex peopleIndex;
+    // The drawing's side: the frame's draws in order, and what they paint.
+    CoverMap coverMap;
+    std::vector<Sprite*> drawOrder;
     // Dead bad guys that have not shown their dead picture yet: each look
     // at them tries to load it again.
     std::vector<int> deadWithoutPicture;

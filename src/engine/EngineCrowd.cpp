@@ -1,6 +1,6 @@
-// The frame update's fast way to find what a bad guy meets: the same answers
-// as testing every other bad guy and every tile in turn, without the cost
-// that grows with the square of the bad guys in an area.
+// The frame update's fast way to find what a bad guy or the player meets:
+// the same answers as testing every other bad guy, every person and every
+// tile in turn, without the cost that grows with the square of the crowd.
 //
 // What the plain loops do besides answering, and how it is kept:
 // - They ask every other bad guy whether it is alive. Only a dead one still
@@ -10,6 +10,9 @@
 //   shows whether the box met the last living bad guy or the last solid
 //   tile tested, unless the box stands on the play-field bound, where every
 //   test is a hit and the indicator is left alone.
+// - The player's talk tests take each person's box first, so a person on
+//   the bound always talks and leaves the indicator alone; the indicator
+//   then shows whether the player met the last person off the bound.
 
 #include <algorithm>
 
@@ -19,6 +22,7 @@
 
 void Engine::prepareCrowdChecks(AreaData& area) {
     badGuyGrid.rebuild(area.badGuys);
+    peopleIndex.refresh(area.npcs);
     deadWithoutPicture.clear();
     for (int k = 0; k < area.getNumBadGuys(); ++k) {
         const BadGuy& badGuy = *area.badGuys[k];
@@ -32,6 +36,26 @@ void Engine::prepareCrowdChecks(AreaData& area) {
             lastSolidTile = t;
         }
     }
+}
+
+bool Engine::badGuyMeetsPeopleIndexed(AreaData& area, SDL_Rect& box) {
+    if (area.getNumNpcs() == 0) {
+        return false;
+    }
+    if (onPlayFieldBound(box)) {
+        return true;
+    }
+    collisionIndicator->visible = boxesMeet(box, *area.npcs[area.getNumNpcs() - 1]->getBox());
+    return peopleIndex.anyMeets(box);
+}
+
+const std::vector<int>& Engine::peopleTouchingPlayer(AreaData& area) {
+    SDL_Rect& box = *player->getBox();
+    const int last = peopleIndex.lastOffBound();
+    if (last >= 0) {
+        collisionIndicator->visible = boxesMeet(*area.npcs[last]->getBox(), box);
+    }
+    return peopleIndex.touching(box);
 }
 
 bool Engine::badGuyMeetsOthersIndexed(AreaData& area, int i) {

@@ -13,34 +13,46 @@ void draw(Sprite& sprite, SDL_Surface* screen) {
 void Engine::drawSprites() {
     // Later draws cover earlier ones: the shot passes under everything, bad
     // guys and NPCs over the player.
+    std::vector<Sprite*>& order = drawOrder;
+    order.clear();
     if (player->weapon->visible) {
-        draw(*player->weapon, screen);
+        order.push_back(player->weapon.get());
     }
 
     AreaData& area = currentArea();
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
         InventoryItem* item = area.items->get(m);
         if (item != nullptr && item->visible) {
-            draw(*item, screen);
+            order.push_back(item);
         }
     }
 
-    draw(*player, screen);
+    order.push_back(player.get());
 
     for (auto& messenger : messengers) {
         if (messenger->visible) {
-            draw(*messenger, screen);
+            order.push_back(messenger.get());
         }
     }
 
     for (int i = 0; i < area.getNumBadGuys(); ++i) {
-        draw(*area.badGuys[i], screen);
+        order.push_back(area.badGuys[i].get());
     }
     for (int j = 0; j < area.getNumNpcs(); ++j) {
-        draw(*area.npcs[j], screen);
+        order.push_back(area.npcs[j].get());
     }
 
     if (collisionIndicator->visible) {
-        draw(*collisionIndicator, screen);
+        order.push_back(collisionIndicator.get());
     }
+
+    if (!spatialIndex) {
+        for (Sprite* sprite : order) {
+            draw(*sprite, screen);
+        }
+        return;
+    }
+    // A crowd standing on one spot, or packed tight, paints most of its
+    // pixels over and over: only what shows is drawn.
+    coverMap.draw(order, screen);
 }

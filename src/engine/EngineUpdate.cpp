@@ -15,6 +15,20 @@ bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
     return meet;
 }
 
+bool Engine::badGuyMeetsPeople(AreaData& area, SDL_Rect& box) {
+    if (spatialIndex) {
+        return badGuyMeetsPeopleIndexed(area, box);
+    }
+    // Every person in turn; the loop runs to its end.
+    bool met = false;
+    for (int j = 0; j < area.getNumNpcs(); ++j) {
+        if (checkCollision(box, *area.npcs[j]->getBox())) {
+            met = true;
+        }
+    }
+    return met;
+}
+
 bool Engine::badGuyMeetsOthers(AreaData& area, int i) {
     if (spatialIndex) {
         return badGuyMeetsOthersIndexed(area, i);
@@ -41,6 +55,28 @@ bool Engine::badGuyMeetsWalls(SDL_Rect& box) {
         }
     }
     return met;
+}
+
+bool Engine::talkToPeople(AreaData& area) {
+    auto talk = [&](int j) {
+        std::cout << "NPC NUM : " << j << std::endl;
+        std::cout << "NPC TEXT: " << area.npcs[j]->getText() << std::endl;
+    };
+    if (spatialIndex) {
+        const std::vector<int>& touched = peopleTouchingPlayer(area);
+        for (int j : touched) {
+            talk(j);
+        }
+        return !touched.empty();
+    }
+    bool talked = false;
+    for (int j = 0; j < area.getNumNpcs(); ++j) {
+        if (checkCollision(*area.npcs[j]->getBox(), *player->getBox())) {
+            talk(j);
+            talked = true;
+        }
+    }
+    return talked;
 }
 
 void Engine::update() {
@@ -88,11 +124,7 @@ void Engine::update() {
             }
 
             if (!badGuyBlocked) {
-                for (int j = 0; j < area.getNumNpcs(); ++j) {
-                    if (checkCollision(*badGuy.getBox(), *area.npcs[j]->getBox())) {
-                        badGuyBlocked = true;
-                    }
-                }
+                badGuyBlocked = badGuyMeetsPeople(area, *badGuy.getBox());
             }
 
             if (!badGuyBlocked) {
@@ -114,13 +146,8 @@ void Engine::update() {
     }
 
     AreaData& area = currentArea();
-    for (int j = 0; j < area.getNumNpcs(); ++j) {
-        NPC& npc = *area.npcs[j];
-        if (checkCollision(*npc.getBox(), *player->getBox())) {
-            std::cout << "NPC NUM : " << j << std::endl;
-            std::cout << "NPC TEXT: " << npc.getText() << std::endl;
-            playerBlocked = true;
-        }
+    if (talkToPeople(area)) {
+        playerBlocked = true;
     }
 
     for (int m = 0; m < area.getNumItemSlots(); ++m) {

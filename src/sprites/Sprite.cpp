@@ -70,6 +70,8 @@ bool Sprite::setSurface(SDL_Surface* surface, int x, int y) {
 }
 
 void Sprite::setUpSprite(int x, int y) {
+    // Every change of picture or colour key comes through here.
+    pictureKind = -1;
     box = std::make_unique<SDL_Rect>();
     setPosition(x, y);
     if (image) {

@@ -39,6 +39,9 @@ class Sprite {
     int x = 0;
     int y = 0;
     bool visible = false;
+    // Which of the drawing's known pictures this sprite shows, -1 until the
+    // drawing has looked; forgotten whenever the picture changes.
+    int pictureKind = -1;
 
   private:
     SurfacePtr image;

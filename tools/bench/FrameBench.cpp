@@ -40,11 +40,23 @@ void silenceGame() {
     }
 }
 
-// A copy of the shipped world in which area (0, 0) holds `badGuys` bad
-// guys and nothing else changes.
-std::string crowdedWorld(int badGuys) {
+// How many bad guys, people and item slots area (0, 0) holds; -1 keeps the
+// shipped world's count.
+struct Crowd {
+    int badGuys = -1;
+    int npcs = -1;
+    int itemSlots = -1;
+    // The people stand where the player starts, so he talks to all of them
+    // in every frame.
+    bool peopleOnPlayer = false;
+};
+
+// A copy of the shipped world in which area (0, 0) holds the given crowd
+// and nothing else changes.
+std::string crowdedWorld(Crowd crowd) {
+    static int worlds = 0;
     const fs::path dir = fs::temp_directory_path() / ("ostravel-bench-" + std::to_string(getpid()) +
-                                                      "-" + std::to_string(badGuys));
+                                                      "-" + std::to_string(++worlds));
     fs::create_directories(dir);
     for (const auto& entry : fs::directory_iterator(OSTRAVEL_DATA_DIR)) {
         fs::copy_file(entry.path(), dir / entry.path().filename(),
@@ -53,7 +65,17 @@ std::string crowdedWorld(int badGuys) {
     int counts[3] = {0, 0, 0};
     std::ifstream in(dir / "level00.dat");
     in >> counts[0] >> counts[1] >> counts[2];
-    std::ofstream(dir / "level00.dat") << badGuys << " " << counts[1] << " " << counts[2] << "\n";
+    const int wanted[3] = {crowd.badGuys, crowd.npcs, crowd.itemSlots};
+    for (int c = 0; c < 3; ++c) {
+        if (wanted[c] >= 0) {
+            counts[c] = wanted[c];
+        }
+    }
+    std::ofstream(dir / "level00.dat") << counts[0] << " " << counts[1] << " " << counts[2] << "\n";
+    if (crowd.peopleOnPlayer) {
+        std::ofstream(dir / "level00.npc")
+            << game::playerStartX << " " << game::playerStartY << " Hello!\n";
+    }
     return dir.string();
 }
 
@@ -190,20 +212,42 @@ void BM_RawSdlFloor(benchmark::State& state) {
     engine = nullptr;
 }
 
-void BM_CrowdedArea(benchmark::State& state) {
-    const std::string dir = crowdedWorld(static_cast<int>(state.range(0)));
-    measureFrames(state, dir, 0, 0);
+void measureCrowd(benchmark::State& state, Crowd crowd, bool spatialIndex) {
+    const std::string dir = crowdedWorld(crowd);
+    measureFrames(state, dir, 0, 0, spatialIndex);
     fs::current_path(OSTRAVEL_DATA_DIR);
     fs::remove_all(dir);
+}
+
+void BM_CrowdedArea(benchmark::State& state) {
+    measureCrowd(state, {static_cast<int>(state.range(0))}, true);
 }
 
 // The same crowds through the plain loops that test every pair of bad guys:
 // what the grid saves.
 void BM_CrowdedAreaPlainLoops(benchmark::State& state) {
-    const std::string dir = crowdedWorld(static_cast<int>(state.range(0)));
-    measureFrames(state, dir, 0, 0, false);
-    fs::current_path(OSTRAVEL_DATA_DIR);
-    fs::remove_all(dir);
+    measureCrowd(state, {static_cast<int>(state.range(0))}, false);
+}
+
+// Area (0, 0) with bad guys, people and item slots at the most an area may
+// hold (0 keeps the shipped count): each alone, then all three together.
+// The player touches nobody in these frames.
+Crowd limitCrowd(const benchmark::State& state) {
+    auto count = [&](int arg) { return state.range(arg) != 0 ? game::maxAreaCount : -1; };
+    return {count(0), count(1), count(2)};
+}
+
+void BM_AreaAtLimit(benchmark::State& state) {
+    measureCrowd(state, limitCrowd(state), true);
+}
+
+// A frame in which the player touches every one of the limit's people: two
+// flushed lines each on the console (here /dev/null).
+void BM_TalkToEveryoneAtLimit(benchmark::State& state) {
+    Crowd crowd;
+    crowd.npcs = game::maxAreaCount;
+    crowd.peopleOnPlayer = true;
+    measureCrowd(state, crowd, true);
 }
 
 void BM_StartUp(benchmark::State& state) {
@@ -231,6 +275,15 @@ BENCHMARK(BM_CrowdedAreaPlainLoops)
     ->Arg(10000)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+BENCHMARK(BM_AreaAtLimit)
+    ->ArgNames({"badGuys", "people", "items"})
+    ->Args({1, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({0, 0, 1})
+    ->Args({1, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK(BM_TalkToEveryoneAtLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // Plays the shipped world for a while, moving about, and reports the peak

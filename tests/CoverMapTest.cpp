@@ -1,0 +1,138 @@
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "SpriteScene.h"
+#include "engine/CoverMap.h"
+
+using namespace testsupport;
+
+namespace {
+
+// A 24-bit picture in `colour`; pixels where column plus row is a multiple
+// of `gap` (gap 0: none), and a border of `border` pixels, are magenta, the
+// transparent colour.
+SDL_Surface* picture(int w, int h, Rgb colour, int gap, int border = 0) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    const Uint32 paint = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+    const Uint32 key = SDL_MapRGB(surface->format, 255, 0, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool hole = (gap > 0 && (x + y) % gap == 0) || x < border || y < border ||
+                              x >= w - border || y >= h - border;
+            SDL_Rect pixel{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(surface, &pixel, hole ? key : paint);
+        }
+    }
+    return surface;
+}
+
+std::vector<Uint8> pixelsOf(SDL_Surface* screen) {
+    const auto* pixels = static_cast<const Uint8*>(screen->pixels);
+    return std::vector<Uint8>(pixels, pixels + screen->pitch * screen->h);
+}
+
+}  // namespace
+
+class CoverMapTest : public SpriteScene {
+  protected:
+    // Sprites piled on and next to each other, in the same picture or
+    // another, over the screen's edges and the 64-pixel words of a screen
+    // row, in pictures with and without holes, narrow and wide.
+    std::vector<std::unique_ptr<Sprite>> scene(unsigned seed) {
+        std::mt19937 random(seed);
+        auto pick = [&](const std::vector<int>& from) {
+            return from[random() % from.size()] + static_cast<int>(random() % 4);
+        };
+        const std::vector<int> columns = {0,   1,   60,  62,   63,   64,  127,
+                                          500, 955, 990, 1003, 1020, 1100};
+        const std::vector<int> rows = {0, 1, 300, 740, 750, 760, 765, 800};
+        std::vector<std::unique_ptr<Sprite>> sprites;
+        for (int k = 0; k < 250; ++k) {
+            SDL_Surface* image = nullptr;
+            switch (random() % 9) {
+                case 0:
+                    image = picture(20, 20, art::badGuy, 3);
+                    break;
+                case 1:
+                    // The same size as the one above, other pixels.
+                    image = picture(20, 20, art::badGuyDead, 4);
+                    break;
+                case 2:
+                    image = picture(16, 16, art::health, 0);
+                    break;
+                case 3:
+                    image = picture(70, 30, art::npc, 5);
+                    break;
+                case 4:
+                    image = picture(64, 10, art::player, 0);
+                    break;
+                case 5:
+                    image = picture(65, 12, art::key, 0, 1);
+                    break;
+                case 6:
+                    image = picture(130, 8, art::weapon, 7);
+                    break;
+                case 7:
+                    image = picture(10, 10, art::test, 1);
+                    break;
+                default:
+                    image = picture(3, 5, art::badGuyDead, 0);
+                    break;
+            }
+            auto sprite = std::make_unique<Sprite>();
+            // Every third one right on the one before it.
+            const bool onTop = !sprites.empty() && random() % 3 == 0;
+            sprite->setSurface(image, onTop ? sprites.back()->x : pick(columns),
+                               onTop ? sprites.back()->y : pick(rows));
+            sprites.push_back(std::move(sprite));
+        }
+        // One without a picture or a box: its blit fails and draws nothing.
+        sprites.insert(sprites.begin() + 100, std::make_unique<Sprite>());
+        return sprites;
+    }
+};
+
+TEST_F(CoverMapTest, LeavesOutOnlyWhatLaterDrawsPaintOverAndWritesEveryBoxAsTheBlitWould) {
+    const Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+    for (unsigned seed = 1; seed <= 30; ++seed) {
+        std::vector<std::unique_ptr<Sprite>> sprites = scene(seed);
+        std::vector<Sprite*> order;
+        for (auto& sprite : sprites) {
+            order.push_back(sprite.get());
+        }
+
+        SDL_FillRect(screen, nullptr, black);
+        for (Sprite* sprite : order) {
+            SDL_UpperBlit(sprite->getImage(), nullptr, screen, sprite->getBox());
+        }
+        const std::vector<Uint8> expected = pixelsOf(screen);
+        std::vector<SDL_Rect> boxes;
+        for (Sprite* sprite : order) {
+            if (sprite->getBox() != nullptr) {
+                boxes.push_back(*sprite->getBox());
+                // The blit sets the size whatever was there before.
+                sprite->getBox()->w = 7;
+                sprite->getBox()->h = 9;
+            }
+        }
+
+        SDL_FillRect(screen, nullptr, black);
+        CoverMap coverMap;
+        coverMap.draw(order, screen);
+        ASSERT_TRUE(pixelsOf(screen) == expected) << "scene " << seed;
+        std::size_t next = 0;
+        for (Sprite* sprite : order) {
+            if (sprite->getBox() != nullptr) {
+                const SDL_Rect& box = *sprite->getBox();
+                const SDL_Rect& blitted = boxes[next++];
+                ASSERT_EQ(box.x, blitted.x) << "scene " << seed << " sprite at " << sprite->x;
+                ASSERT_EQ(box.y, blitted.y) << "scene " << seed << " sprite at " << sprite->x;
+                ASSERT_EQ(box.w, blitted.w) << "scene " << seed << " sprite at " << sprite->x;
+                ASSERT_EQ(box.h, blitted.h) << "scene " << seed << " sprite at " << sprite->x;
+            }
+        }
+    }
+}
