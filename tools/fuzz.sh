@@ -17,6 +17,7 @@ seconds="${1:-60}"
 if [ $# -gt 0 ]; then
   shift
 fi
+fuzzer_args=("$@")
 
 mkdir -p "$out/artifacts"
 for fuzzer in Map Data Npc; do
@@ -28,21 +29,31 @@ for fuzzer in Map Data Npc; do
 done
 
 status=0
-for fuzzer in Map Data Npc; do
-  name="$(echo "$fuzzer" | tr 'A-Z' 'a-z')"
+# Runs one fuzzer over its seeds and what earlier runs found; reports the
+# number of inputs, or the finding with the end of its log.
+#   run_fuzzer LABEL NAME MAX_LEN DICT [libFuzzer options...]
+run_fuzzer() {
+  local label="$1" name="$2" max_len="$3" dict="$4"
+  shift 4
   mkdir -p "$out/corpus/$name"
-  log="$out/$name.log"
-  if "$out/${fuzzer}Fuzzer" -max_total_time="$seconds" -max_len=4096 \
-      -dict="$root/tools/fuzz/levels.dict" -print_final_stats=1 \
-      -artifact_prefix="$out/artifacts/$name-" "$@" \
+  local log="$out/$name.log"
+  if "$out/$label" -max_total_time="$seconds" -max_len="$max_len" -dict="$dict" \
+      -print_final_stats=1 -artifact_prefix="$out/artifacts/$name-" "$@" \
       "$out/corpus/$name" "$root/tools/fuzz/corpus/$name" > "$log" 2>&1; then
+    local runs
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
-    echo "${fuzzer}Fuzzer: ${runs:-?} inputs, no finding"
+    echo "$label: ${runs:-?} inputs, no finding"
   else
-    echo "${fuzzer}Fuzzer: FAILED (log: $log)"
+    echo "$label: FAILED (log: $log)"
     tail -n 40 "$log"
     status=1
   fi
+}
+
+for fuzzer in Map Data Npc; do
+  name="$(echo "$fuzzer" | tr 'A-Z' 'a-z')"
+  run_fuzzer "${fuzzer}Fuzzer" "$name" 4096 "$root/tools/fuzz/levels.dict" \
+    ${fuzzer_args[@]+"${fuzzer_args[@]}"}
 done
 
 # The picture path: the bitmap loader's check, SDL's loader, conversion,
@@ -53,17 +64,6 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
   -I"$root/src" -I"$root/tools/fuzz" $(sdl-config --cflags | sed 's/-I/-isystem /g') \
   "$root/src/sprites/BitmapFile.cpp" "$root/tools/fuzz/BitmapFuzzer.cpp" \
   $(sdl-config --libs) -o "$out/BitmapFuzzer"
-mkdir -p "$out/corpus/bitmap"
-log="$out/bitmap.log"
-if SDL_VIDEODRIVER=dummy "$out/BitmapFuzzer" -max_total_time="$seconds" -max_len=65536 \
-    -malloc_limit_mb=256 -dict="$root/tools/fuzz/bitmap.dict" -print_final_stats=1 \
-    -artifact_prefix="$out/artifacts/bitmap-" "$@" \
-    "$out/corpus/bitmap" "$root/tools/fuzz/corpus/bitmap" > "$log" 2>&1; then
-  runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")"
-  echo "BitmapFuzzer: ${runs:-?} inputs, no finding"
-else
-  echo "BitmapFuzzer: FAILED (log: $log)"
-  tail -n 40 "$log"
-  status=1
-fi
+SDL_VIDEODRIVER=dummy run_fuzzer BitmapFuzzer bitmap 65536 "$root/tools/fuzz/bitmap.dict" \
+  -malloc_limit_mb=256 ${fuzzer_args[@]+"${fuzzer_args[@]}"}
 exit "$status"
