@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # The world editor's text: SDL_ttf for SDL 1.2 and the font it draws with.
+  libsdl-ttf2.0-dev fonts-dejavu-core
 )
 
 missing=()

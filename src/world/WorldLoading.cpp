@@ -82,19 +82,8 @@ void Engine::setAreaData() {
 
 void Engine::clipTiles() {
     printf("clipping tiles...");
-    int x = 0;
-    int y = 0;
-    for (auto& clip : clips) {
-        clip = std::make_unique<SDL_Rect>();
-        clip->x = static_cast<Sint16>(x);
-        clip->y = static_cast<Sint16>(y);
-        clip->h = game::tileSize;
-        clip->w = game::tileSize;
-        x += game::tileSize;
-        if (x >= game::tileColumns * game::tileSize) {
-            x = 0;
-            y += game::tileSize;
-        }
+    for (int i = 0; i < game::tileTypeCount; ++i) {
+        clips[i] = std::make_unique<SDL_Rect>(tileClip(i));
     }
     printf("done!\n");
 }
@@ -132,7 +121,7 @@ bool Engine::setUpTiles() {
 void Engine::drawTiles() {
     for (auto& tile : tiles) {
         if (tile) {
-            SDL_UpperBlit(tileSheet->getImage(), clips[tile->type].get(), screen, &tile->box);
+            drawTile(tileSheet->getImage(), *clips[tile->type], screen, *tile);
         }
     }
 }
