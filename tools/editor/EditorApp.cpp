@@ -199,7 +199,7 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
         case SDLK_t:
             world->ensureNpc();
             typingWord = true;
-            word = world->area().npc.text;
+            word.clear();
             break;
         case SDLK_b:
             world->changeCount(WorldEditor::Count::BadGuys, shift ? 1 : -1);

@@ -35,8 +35,10 @@ EditorView::EditorView(SDL_Surface* screen, EditorArt& art, TextPainter& text)
 void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
                       const std::vector<std::string>& lines) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
-    drawArea(editor);
-    drawVerdict(editor, verdict);
+    drawTiles(editor);
+    drawTint(editor, verdict);
+    drawSprites(editor);
+    drawMarks(editor, verdict);
     drawPalette(editor);
     int y = textY;
     for (const std::string& line : lines) {
@@ -47,7 +49,7 @@ void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
     drawSmallMap(editor, verdict);
 }
 
-void EditorView::drawArea(const WorldEditor& editor) {
+void EditorView::drawTiles(const WorldEditor& editor) {
     const AreaLevel& area = editor.area();
     SDL_Surface* sheet = art.tileSheet().getImage();
     for (int k = 0; k < game::tileCount; ++k) {
@@ -61,6 +63,10 @@ void EditorView::drawArea(const WorldEditor& editor) {
             drawTile(sheet, clip, screen, tile);
         }
     }
+}
+
+void EditorView::drawSprites(const WorldEditor& editor) {
+    const AreaLevel& area = editor.area();
     // The game's drawing order: items, the player, then the people.
     if (editor.areaIndex() == levelfiles::areaIndex(0, 0)) {
         for (int m = 0; m < startingItemsPlaced(area); ++m) {
@@ -78,7 +84,7 @@ void EditorView::drawArea(const WorldEditor& editor) {
     }
 }
 
-void EditorView::drawVerdict(const WorldEditor& editor, const WorldVerdict& verdict) {
+void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict) {
     const std::vector<bool>& reached = verdict.reached[editor.areaIndex()];
     if (tint) {
         for (int k = 0; k < game::tileCount && k < static_cast<int>(reached.size()); ++k) {
@@ -88,6 +94,9 @@ void EditorView::drawVerdict(const WorldEditor& editor, const WorldVerdict& verd
             }
         }
     }
+}
+
+void EditorView::drawMarks(const WorldEditor& editor, const WorldVerdict& verdict) {
     const Uint32 red = SDL_MapRGB(screen->format, 255, 30, 30);
     for (const WorldMark& mark : verdict.marks) {
         if (mark.area == editor.areaIndex()) {

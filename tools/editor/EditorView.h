@@ -33,8 +33,10 @@ class EditorView {
               const std::vector<std::string>& lines);
 
   private:
-    void drawArea(const WorldEditor& editor);
-    void drawVerdict(const WorldEditor& editor, const WorldVerdict& verdict);
+    void drawTiles(const WorldEditor& editor);
+    void drawTint(const WorldEditor& editor, const WorldVerdict& verdict);
+    void drawSprites(const WorldEditor& editor);
+    void drawMarks(const WorldEditor& editor, const WorldVerdict& verdict);
     void drawPalette(const WorldEditor& editor);
     void drawSmallMap(const WorldEditor& editor, const WorldVerdict& verdict);
     void frame(SDL_Rect box, int thickness, Uint32 colour);
