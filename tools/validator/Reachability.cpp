@@ -110,7 +110,6 @@ Reachability::Position Reachability::step(const Position& from, int direction) {
     // The move command, as Player::move and Player::changeScreen carry it
     // out: a step remembers where it came from; an area change remembers
     // the entry, so a blocked entry stays where it is.
-    Sprite body;
     body.setPosition(from.x, from.y);
     int area = from.area;
     PixelPoint previous{from.x, from.y};
@@ -181,10 +180,22 @@ int Reachability::areasReached() const {
 }
 
 std::vector<bool> Reachability::canGetBack() const {
-    std::vector<std::vector<int>> from(positions.size());
+    // Every move backwards, grouped by where it ends: the moves into
+    // position t are sources[start[t] .. start[t + 1]).
+    std::vector<int> start(positions.size() + 1, 0);
+    for (const auto& targets : next) {
+        for (int target : targets) {
+            ++start[static_cast<std::size_t>(target) + 1];
+        }
+    }
+    for (std::size_t t = 0; t < positions.size(); ++t) {
+        start[t + 1] += start[t];
+    }
+    std::vector<int> sources(static_cast<std::size_t>(start.back()));
+    std::vector<int> filled(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         for (int target : next[i]) {
-            from[target].push_back(static_cast<int>(i));
+            sources[static_cast<std::size_t>(filled[target]++)] = static_cast<int>(i);
         }
     }
     std::vector<bool> back(positions.size(), false);
@@ -198,7 +209,8 @@ std::vector<bool> Reachability::canGetBack() const {
     while (!queue.empty()) {
         const int current = queue.front();
         queue.pop_front();
-        for (int source : from[current]) {
+        for (int s = start[current]; s < start[current + 1]; ++s) {
+            const int source = sources[static_cast<std::size_t>(s)];
             if (!back[source]) {
                 back[source] = true;
                 queue.push_back(source);

@@ -10,6 +10,7 @@
 #include "WorldVerdict.h"
 #include "common/Constants.h"
 #include "engine/MoveRule.h"
+#include "sprites/Sprite.h"
 #include "world/LevelFiles.h"
 
 // Walks the world as the player can: from his start in area (0,0), one
@@ -59,6 +60,8 @@ class Reachability {
     std::vector<SDL_Rect> itemBoxes;
     std::vector<std::string> itemNames;
     PictureSize playerSize;
+    // The player's body on his walk: placed as the game places him.
+    Sprite body;
     std::vector<Position> positions;
     std::vector<std::array<int, 4>> next;
     std::unordered_map<std::uint64_t, int> known;
