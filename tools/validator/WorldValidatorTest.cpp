@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 #include "SDL.h"
 #include "WorldValidator.h"
 #include "common/SurfacePtr.h"
+#include "world/LevelFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -214,3 +216,59 @@ INSTANTIATE_TEST_SUITE_P(
                     [](const WorldCopy& w) { fs::remove(w.path("key.bmp")); },
                     {"key.bmp: cannot be loaded"}}),
     caseName);
+
+TEST(WorldValidatorTest, ChecksAWorldInMemoryWithoutAWindowADirectoryChangeOrAFile) {
+    WorldCopy world;
+    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
+    // An edit not saved: wall in the player's start.
+    levels.area(0, 0).tiles[1 * 20 + 13] = 1;
+
+    const fs::path before = fs::current_path();
+    const auto filesBefore = std::distance(fs::directory_iterator(world.root()), {});
+    const WorldVerdict verdict = WorldValidator::check(levels, sizes);
+    EXPECT_EQ(SDL_GetVideoSurface(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(world.root()), {}), filesBefore);
+
+    EXPECT_NE(joined(verdict.problems)
+                  .find("the player's start (655, 55) touches a solid tile (column 13, row 1)"),
+              std::string::npos)
+        << joined(verdict.problems);
+    // The same world on disk gives the same problems.
+    world.setTiles("level00.map", {{13, 1, 1}});
+    EXPECT_EQ(joined(validate(world)),
+              joined(WorldValidator::check(levels, sizes, world.root().string() + "/").problems));
+}
+
+TEST(WorldValidatorTest, TheVerdictShowsWhereThePlayerCanGoAndWhereTheProblemsAre) {
+    WorldCopy world;
+    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
+    const WorldVerdict sound = WorldValidator::check(levels, sizes);
+    EXPECT_EQ(sound.problems.size(), 0u);
+    EXPECT_TRUE(sound.marks.empty());
+    EXPECT_EQ(sound.summary, "walked 10740 player positions in 6 of 6 areas");
+    for (const auto& cells : sound.reached) {
+        EXPECT_GT(std::count(cells.begin(), cells.end(), true), 0);
+    }
+    // The player's start cell is reached; a border wall never is.
+    EXPECT_TRUE(sound.reached[0][1 * 20 + 13]);
+    EXPECT_FALSE(sound.reached[0][0]);
+
+    // Wall the start in: every other area goes dark and the pistol is framed.
+    for (auto [column, row] : {std::pair{12, 1}, {14, 1}, {13, 2}}) {
+        levels.area(0, 0).tiles[static_cast<std::size_t>(row * 20 + column)] = 1;
+    }
+    const WorldVerdict walledIn = WorldValidator::check(levels, sizes);
+    for (int area = 1; area < 6; ++area) {
+        EXPECT_EQ(std::count(walledIn.reached[area].begin(), walledIn.reached[area].end(), true),
+                  0);
+    }
+    const auto pistol =
+        std::find_if(walledIn.marks.begin(), walledIn.marks.end(), [](const WorldMark& mark) {
+            return mark.area == 0 && mark.box.x == 275 && mark.box.y == 75;
+        });
+    EXPECT_NE(pistol, walledIn.marks.end());
+}
