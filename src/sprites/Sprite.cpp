@@ -3,13 +3,9 @@
 #include <cstdio>
 
 #include "common/LiveCount.h"
+#include "sprites/BitmapFile.h"
 
 namespace {
-
-// Loads a bitmap from the working directory; null with SDL's error set.
-SurfacePtr loadBitmap(const char* file) {
-    return SurfacePtr(SDL_LoadBMP_RW(SDL_RWFromFile(file, "rb"), 1));
-}
 
 // The picture in the display's pixel format, or null. SDL 1.2 crashes when
 // asked to convert before a video mode is set, so that counts as a failed

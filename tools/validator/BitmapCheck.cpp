@@ -3,11 +3,12 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
+#include "sprites/BitmapFile.h"
 
 namespace {
 
 SurfacePtr load(const std::string& path) {
-    return SurfacePtr(SDL_LoadBMP_RW(SDL_RWFromFile(path.c_str(), "rb"), 1));
+    return loadBitmap(path.c_str());
 }
 
 std::string sizeText(const SDL_Surface& picture) {
