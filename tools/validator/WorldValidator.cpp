@@ -7,6 +7,7 @@
 #include "common/BoxTests.h"
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
+#include "sprites/BitmapFile.h"
 #include "world/StartingItems.h"
 
 namespace {
@@ -308,8 +309,7 @@ WorldVerdict WorldValidator::check(const LevelWorld& world, const SpriteSizes& s
 
 SpriteSizes SpriteSizes::fromDirectory(const std::string& directory) {
     const auto sizeOf = [&](const char* name) {
-        const SurfacePtr picture(
-            SDL_LoadBMP_RW(SDL_RWFromFile((directory + "/" + name).c_str(), "rb"), 1));
+        const SurfacePtr picture = loadBitmap((directory + "/" + name).c_str());
         return picture ? PictureSize{picture->w, picture->h} : PictureSize{};
     };
     SpriteSizes sizes;
