@@ -19,6 +19,15 @@ Tile::~Tile() {
     LiveCount<Tile>::destroyed();
 }
 
+SDL_Rect cellBox(int cell) {
+    SDL_Rect box{};
+    box.x = static_cast<Sint16>(cell % game::tileColumns * game::tileSize);
+    box.y = static_cast<Sint16>(cell / game::tileColumns * game::tileSize);
+    box.h = game::tileSize;
+    box.w = game::tileSize;
+    return box;
+}
+
 SDL_Rect tileClip(int type) {
     SDL_Rect clip{};
     clip.x = static_cast<Sint16>(type % game::tileColumns * game::tileSize);

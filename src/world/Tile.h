@@ -15,6 +15,9 @@ class Tile {
     int type;
 };
 
+// The screen box of cell k of the grid: column k mod 20, row k div 20.
+SDL_Rect cellBox(int cell);
+
 // Clip `type` of the tile sheet: 20 to a row, 50 by 50.
 SDL_Rect tileClip(int type);
 

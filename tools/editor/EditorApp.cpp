@@ -48,10 +48,11 @@ EditorApp::EditorApp(const std::string& directory, const std::string& shippedDir
                      text->error().c_str());
     }
     view = std::make_unique<EditorView>(screen, *art, *text);
+    // Standard output carries the verdicts; what was wrong with the files
+    // goes beside it.
     for (const std::string& problem : world->openingProblems()) {
-        std::printf("opened: %s\n", problem.c_str());
+        std::fprintf(stderr, "ostravel-editor: %s\n", problem.c_str());
     }
-    std::fflush(stdout);
 }
 
 EditorApp::~EditorApp() {

@@ -9,12 +9,6 @@
 
 namespace {
 
-SDL_Rect cellBox(int k) {
-    return {static_cast<Sint16>(k % game::tileColumns * game::tileSize),
-            static_cast<Sint16>(k / game::tileColumns * game::tileSize), game::tileSize,
-            game::tileSize};
-}
-
 // The see-through blue laid over the cells the player can reach.
 constexpr Uint8 tintAlpha = 110;
 

@@ -59,6 +59,12 @@ WorldEditor::WorldEditor(std::string directory, std::string shippedDirectory)
     }
     if (!unreadable.empty()) {
         note = "Read only in part, as the game reads them: " + joined(unreadable) + ".";
+        for (const std::string& problem : problemsOnOpening) {
+            if (const auto at = problem.find(unreadable.front()); at != std::string::npos) {
+                note += " " + problem.substr(at);
+                break;
+            }
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/MoveRule.h"
 #include "sprites/Sprite.h"
 #include "world/StartingItems.h"
+#include "world/Tile.h"
 
 namespace {
 
@@ -25,12 +26,6 @@ std::string at(int x, int y) {
 // field's bound counts as a hit.
 bool collide(const SDL_Rect& first, const SDL_Rect& second) {
     return onPlayFieldBound(first) || boxesMeet(first, second);
-}
-
-SDL_Rect cellBox(int k) {
-    return {static_cast<Sint16>(k % game::tileColumns * game::tileSize),
-            static_cast<Sint16>(k / game::tileColumns * game::tileSize), game::tileSize,
-            game::tileSize};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
 #include "world/StartingItems.h"
+#include "world/Tile.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ std::string cellName(int k) {
            std::to_string(k / game::tileColumns);
 }
 
-SDL_Rect cellBox(int column, int row) {
-    return {static_cast<Sint16>(column * game::tileSize), static_cast<Sint16>(row * game::tileSize),
-            game::tileSize, game::tileSize};
-}
-
 bool walkable(const AreaLevel& area, int column, int row) {
     return !game::isSolidTileType(
         area.tiles[static_cast<std::size_t>(row * game::tileColumns + column)]);
@@ -39,8 +35,7 @@ bool walkable(const AreaLevel& area, int column, int row) {
 int solidTileTouched(const AreaLevel& area, const SDL_Rect& box) {
     for (int k = 0; k < game::tileCount; ++k) {
         if (game::isSolidTileType(area.tiles[static_cast<std::size_t>(k)]) &&
-            (onPlayFieldBound(box) ||
-             boxesMeet(box, cellBox(k % game::tileColumns, k / game::tileColumns)))) {
+            (onPlayFieldBound(box) || boxesMeet(box, cellBox(k)))) {
             return k;
         }
     }
@@ -87,7 +82,7 @@ bool WorldChecks::checkFields() {
                             " (" + cellName(k) + ") holds " + std::to_string(type) +
                             ", which is not a tile type (0.." +
                             std::to_string(game::tileTypeCount - 1) + ")");
-                    mark(column, row, cellBox(k % game::tileColumns, k / game::tileColumns));
+                    mark(column, row, cellBox(k));
                     usable = false;
                 }
             }
@@ -124,7 +119,7 @@ void WorldChecks::checkBorder() {
                     problem(areaName(column, row) + ": the world's " + side +
                             " border is open at column " + std::to_string(tileColumn) + ", row " +
                             std::to_string(tileRow) + "; the border must be walled");
-                    mark(column, row, cellBox(tileColumn, tileRow));
+                    mark(column, row, cellBox(tileRow * game::tileColumns + tileColumn));
                 }
             };
             for (int c = 0; c < game::tileColumns; ++c) {
@@ -168,8 +163,8 @@ void WorldChecks::checkPassages() {
                             areaName(column + 1, row) + " is open on the " +
                             (westOpen ? "west" : "east") + " side only at row " +
                             std::to_string(r) + "; passages must line up");
-                    mark(column, row, cellBox(last, r));
-                    mark(column + 1, row, cellBox(0, r));
+                    mark(column, row, cellBox(r * game::tileColumns + last));
+                    mark(column + 1, row, cellBox(r * game::tileColumns));
                 }
             }
             if (passages == 0) {
@@ -192,8 +187,8 @@ void WorldChecks::checkPassages() {
                             areaName(column, row + 1) + " is open on the " +
                             (northOpen ? "north" : "south") + " side only at column " +
                             std::to_string(c) + "; passages must line up");
-                    mark(column, row, cellBox(c, bottom));
-                    mark(column, row + 1, cellBox(c, 0));
+                    mark(column, row, cellBox(bottom * game::tileColumns + c));
+                    mark(column, row + 1, cellBox(c));
                 }
             }
             if (passages == 0) {
