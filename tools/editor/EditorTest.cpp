@@ -93,7 +93,7 @@ void pushMouse(Uint8 type, Uint8 button, int x, int y) {
         event.motion.type = type;
         event.motion.x = static_cast<Uint16>(x);
         event.motion.y = static_cast<Uint16>(y);
-        event.motion.state = SDL_BUTTON(button);
+        event.motion.state = button != 0 ? SDL_BUTTON(button) : 0;
     } else {
         event.button.type = type;
         event.button.button = button;
