@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -439,17 +440,38 @@ TEST_F(EditorTest, ADirectoryThatCannotBeWrittenKeepsTheEditsAndSaysWhy) {
     open();
     press(SDLK_b, KMOD_LSHIFT);
     ASSERT_TRUE(frames());
-    // Gone from under the editor: nothing can be written there any more.
+    // A file where the directory was: nothing can be written there any more.
     fs::rename(world, dir.path() + "/moved");
+    writeTextFile(world, "not a directory\n");
     press(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_TRUE(app->editor().unsaved());
     EXPECT_EQ(app->editor().world().area(0, 0).counts.badGuys, 1);
     EXPECT_EQ(app->message(), "Not saved: cannot write in " + world +
-                                  ": No such file or directory. Your edits stay in the window.");
+                                  ": Not a directory. Your edits stay in the window.");
+    EXPECT_EQ(bytesOf(world), "not a directory\n");
+}
+
+TEST_F(EditorTest, ADirectoryWithoutWritePermissionKeepsTheEdits) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_b, KMOD_LSHIFT);
+    chmod(world.c_str(), 0555);
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    chmod(world.c_str(), 0755);
+    EXPECT_TRUE(app->editor().unsaved());
+    EXPECT_EQ(app->message(), "Not saved: cannot write in " + world +
+                                  ": Permission denied. Your edits stay in the window.");
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
 }
 
 TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEighteen) {
+    // Not there yet: saving makes it.
+    world = dir.path() + "/new";
     open();
     const LevelWorld& fresh = app->editor().world();
     EXPECT_EQ(fresh.area(0, 0).tiles[cell(0, 0)], wall);

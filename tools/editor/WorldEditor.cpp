@@ -1,5 +1,6 @@
 #include "WorldEditor.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -210,6 +211,8 @@ WorldEditor::SaveResult WorldEditor::save() {
                "Ctrl+S again to save.";
         return SaveResult::AskedToConfirm;
     }
+    // A new world may name a directory that is not there yet.
+    mkdir(dir.c_str(), 0777);
     std::string error;
     if (!levelfiles::writeWorld(dir, levels, error)) {
         note = "Not saved: " + error + ". Your edits stay in the window.";

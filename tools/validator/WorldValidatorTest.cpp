@@ -47,19 +47,13 @@ class WorldCopy {
 
     // Sets tiles of a map file, given as {column, row, type}.
     void setTiles(const std::string& map, std::vector<std::array<int, 3>> cells) const {
-        std::ifstream in(path(map));
-        std::vector<int> numbers;
-        for (int n = 0; in >> n;) {
-            numbers.push_back(n);
-        }
+        const auto read = levelfiles::readMap(path(map));
+        ASSERT_TRUE(read && read->map.complete) << map;
+        std::vector<int> numbers = read->map.numbers;
         for (const auto& [column, row, type] : cells) {
             numbers.at(static_cast<std::size_t>(row * 20 + column)) = type;
         }
-        std::ostringstream out;
-        for (std::size_t k = 0; k < numbers.size(); ++k) {
-            out << numbers[k] << (k % 20 == 19 ? '\n' : ' ');
-        }
-        write(map, out.str());
+        write(map, levelfiles::mapText(numbers));
     }
 
     void writeBitmap(const std::string& name, int w, int h) const {
