@@ -27,6 +27,14 @@ const std::string tileLines =
 const std::string refusal =
     "Game Engine has encountered an unrecoverable error.\nApplication terminated.\n";
 
+// SDL's own words for a machine without a display: the one console text
+// that differs between the libraries the game is tested on, SDL 1.2.15 and
+// sdl12-compat (the SDL 1.2 API over SDL2, versions 1.2.50 and up). The
+// game started by the test loads the same library as the test.
+std::string noDisplayText() {
+    return SDL_Linked_Version()->patch >= 50 ? "x11 not available" : "No available video device";
+}
+
 // Runs the real game binary in the working directory.
 ProgramRun runProgram(const std::string& environment) {
     const std::string command = environment + " " + OSTRAVEL_BINARY + " 2>/dev/null";
@@ -165,9 +173,9 @@ TEST_F(EngineLifecycleTest, ProgramWithoutADisplayRefusesWithStatus255) {
     const ProgramRun run = runProgram("env -u DISPLAY SDL_VIDEODRIVER=x11");
     EXPECT_EQ(run.status, 255);
     EXPECT_EQ(run.output,
-              "Engine Constructor: Unable to init SDL: No available video device\n"
-              "Engine Constructor: Unable to set 1024 by 768 video: No available video device\n" +
-                  areaLines() + "done!\nclipping tiles...done!\n" + tileLines + refusal);
+              "Engine Constructor: Unable to init SDL: " + noDisplayText() +
+                  "\nEngine Constructor: Unable to set 1024 by 768 video: " + noDisplayText() +
+                  "\n" + areaLines() + "done!\nclipping tiles...done!\n" + tileLines + refusal);
 }
 
 TEST_F(EngineLifecycleTest, ProgramWithoutTheFirstMapRefusesWithStatus255) {

@@ -6,7 +6,13 @@
 namespace game {
 
 inline constexpr const char* title = "Ostravel";
-inline constexpr const char* version = "v0.085";
+// The version number comes from the build (the project version in
+// CMakeLists.txt): the caption shows "v" and the number.
+#ifndef OSTRAVEL_VERSION
+#error "OSTRAVEL_VERSION is set by the build (CMakeLists.txt)"
+#endif
+inline constexpr const char* versionNumber = OSTRAVEL_VERSION;
+inline constexpr const char* version = "v" OSTRAVEL_VERSION;
 
 inline constexpr int screenWidth = 1024;
 inline constexpr int screenHeight = 768;

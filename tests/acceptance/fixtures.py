@@ -1,6 +1,7 @@
 """Small worlds written by the tests: bitmaps, level files and the console
 text the game prints for them."""
 
+import ctypes
 import os
 import struct
 
@@ -136,6 +137,21 @@ def tile_lines(map_name):
 
 def startup_lines(sprite_messages=""):
     return area_lines() + sprite_messages + "done!\nclipping tiles...done!\n" + tile_lines("level00.map")
+
+
+def on_sdl12_compat():
+    """Whether the game loads sdl12-compat (the SDL 1.2 API over SDL2,
+    versions 1.2.50 and up) rather than SDL 1.2.15: asks the library the game
+    will load (the same search, LD_LIBRARY_PATH included)."""
+    library = ctypes.CDLL("libSDL-1.2.so.0")
+    library.SDL_Linked_Version.restype = ctypes.POINTER(ctypes.c_uint8 * 3)
+    return library.SDL_Linked_Version().contents[2] >= 50
+
+
+def no_display_text():
+    """SDL's own words for a machine without a display: the one console text
+    that differs between the libraries the game is tested on."""
+    return "x11 not available" if on_sdl12_compat() else "No available video device"
 
 
 REFUSAL = "Game Engine has encountered an unrecoverable error.\nApplication terminated.\n"

@@ -333,8 +333,9 @@ def to_565(colour):
 class Session:
     """One run of the game in a working directory of its own."""
 
-    def __init__(self, workdir, env=None):
-        self.game = Game(workdir, env if env is not None else SERVER.env())
+    def __init__(self, workdir, env=None, command=None):
+        """`command` (the game binary by default) is started in `workdir`."""
+        self.game = Game(workdir, env if env is not None else SERVER.env(), command)
         self.window = None
 
     def open_window(self):

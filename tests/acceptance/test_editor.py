@@ -82,12 +82,14 @@ class EditorWindowTest(unittest.TestCase):
         # The wall from the palette, then a wall down the passage's column.
         window.click(25 * WALL + 12, 655 + 12)
         window.drag(centre(LAST, 1), centre(LAST, BOTTOM - 1))
-        ok = harness.poll(lambda: self.game.saw(WALLED_OFF))
-        self.assertTrue(ok, "no verdict line for the walled-off passage\n" + self.game.transcript())
-        self.game.cursor = len(self.game.output)
+        # The far area goes dark once the whole passage is walled; verdicts
+        # printed while the stroke was on its way come before that.
         window.key("Right")
         ok, _ = window.wait_for_screen(lambda shot: shot.pixel(x, y) == floor)
-        self.assertTrue(ok, "area (1,0) is still tinted as reachable")
+        self.assertTrue(ok, "area (1,0) is still tinted as reachable\n" + self.game.transcript())
+        self.assertTrue(self.game.saw(WALLED_OFF),
+                        "no verdict line for the walled-off passage\n" + self.game.transcript())
+        self.game.cursor = len(self.game.output)
 
         window.key("ctrl+z")
         self.game.expect_next(PLAYABLE)

@@ -30,7 +30,10 @@ class StartUpTest(unittest.TestCase):
         session = self.start()
         window = session.open_window()
         self.assertEqual(window.title(), "Ostravel v0.085")
-        self.assertEqual(window.icon_title(), "Ostravel v0.085")
+        # The caption names the iconified window too; sdl12-compat (over
+        # SDL2, which has no icon name) sets only the title (see README).
+        self.assertEqual(window.icon_title(),
+                         None if fixtures.on_sdl12_compat() else "Ostravel v0.085")
         self.assertEqual(window.size(), (1024, 768))
         session.game.expect_next(startup_lines())
         # The first area's floor is on screen under the player.
@@ -62,9 +65,10 @@ class StartUpTest(unittest.TestCase):
         env["SDL_VIDEODRIVER"] = "x11"
         session = self.start(env)
         self.assertEqual(session.game.wait_exit(), 255)
+        reason = fixtures.no_display_text()
         session.game.expect_next(
-            "Engine Constructor: Unable to init SDL: No available video device\n"
-            "Engine Constructor: Unable to set 1024 by 768 video: No available video device\n" +
+            "Engine Constructor: Unable to init SDL: %s\n"
+            "Engine Constructor: Unable to set 1024 by 768 video: %s\n" % (reason, reason) +
             startup_lines() + REFUSAL)
         session.game.expect_nothing_more()
 

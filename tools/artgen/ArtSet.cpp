@@ -1,7 +1,10 @@
 #include "ArtSet.h"
 
+#include <filesystem>
+
 #include "Palette.h"
 #include "PixelMap.h"
+#include "PngFile.h"
 #include "TileSheet.h"
 #include "common/Constants.h"
 
@@ -16,6 +19,10 @@ const char* const spriteBitmaps[] = {
     game::healthItemBitmap, game::keyBitmap,        game::testBitmap,
 };
 
+// The icon sizes of the hicolor theme that desktops and software centres
+// look for; each must be a whole multiple of icon.txt's size.
+const int iconSizes[] = {32, 48, 64, 128, 256};
+
 std::string withoutExtension(const std::string& file) {
     return file.substr(0, file.rfind('.'));
 }
@@ -26,6 +33,7 @@ ArtSet::ArtSet(std::string artDirectory) : artDirectory(std::move(artDirectory))
 
 bool ArtSet::build(std::vector<std::string>& problems) {
     pictures.clear();
+    icons.clear();
     const std::size_t before = problems.size();
     Palette palette;
     if (!palette.load(artDirectory + "/palette.txt", problems)) {
@@ -46,6 +54,22 @@ bool ArtSet::build(std::vector<std::string>& problems) {
             map.paint(palette, picture, problems)) {
             checkTransparency(bitmap, picture, true, problems);
             pictures.emplace_back(bitmap, picture);
+        }
+    }
+
+    PixelMap iconMap;
+    Canvas icon(1, 1, {});
+    if (iconMap.read(artDirectory, "icon", problems) && iconMap.paint(palette, icon, problems)) {
+        for (const int size : iconSizes) {
+            if (icon.width() != icon.height() || size % icon.width() != 0) {
+                problems.push_back("icon.txt: a square whose side divides " + std::to_string(size) +
+                                   " is needed, not " + std::to_string(icon.width()) + " x " +
+                                   std::to_string(icon.height()));
+                break;
+            }
+            const std::string side = std::to_string(size);
+            icons.emplace_back(side + "x" + side + "/apps/ostravel.png",
+                               enlarged(icon, size / icon.width()));
         }
     }
 
@@ -83,9 +107,31 @@ bool ArtSet::write(const std::string& directory, std::vector<std::string>& probl
     return problems.size() == before;
 }
 
+bool ArtSet::writeIcons(const std::string& directory, std::vector<std::string>& problems) const {
+    const std::size_t before = problems.size();
+    for (const auto& [name, picture] : icons) {
+        const std::filesystem::path path = std::filesystem::path(directory) / name;
+        std::error_code failed;
+        std::filesystem::create_directories(path.parent_path(), failed);
+        std::string error;
+        if (failed || !savePng(picture, path.string(), error)) {
+            problems.push_back(failed ? "cannot make " + path.parent_path().string() : error);
+        }
+    }
+    return problems.size() == before;
+}
+
 std::vector<std::string> ArtSet::fileNames() const {
     std::vector<std::string> names;
     for (const auto& entry : pictures) {
+        names.push_back(entry.first);
+    }
+    return names;
+}
+
+std::vector<std::string> ArtSet::iconFileNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : icons) {
         names.push_back(entry.first);
     }
     return names;

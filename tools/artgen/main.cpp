@@ -3,6 +3,8 @@
 //   artgen --art tools/art --out data      writes every bitmap into data/
 //   artgen --art tools/art --check data    fails when data/ differs from
 //                                          what the sources make
+//   ... --icons dist/icons                 also writes (or checks) the
+//                                          game's icons there
 //   artgen --list-tiles                    prints "type blocks|walk name"
 //                                          for every tile type
 
@@ -25,8 +27,8 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: artgen --art ART_DIR --out DATA_DIR\n"
-                 "       artgen --art ART_DIR --check DATA_DIR\n"
+                 "usage: artgen --art ART_DIR --out DATA_DIR [--icons ICON_DIR]\n"
+                 "       artgen --art ART_DIR --check DATA_DIR [--icons ICON_DIR]\n"
                  "       artgen --list-tiles\n");
     return 2;
 }
@@ -43,24 +45,33 @@ int report(const std::vector<std::string>& problems) {
     return problems.empty() ? 0 : 1;
 }
 
+// Each named file in `made` must be in `kept` with the same bytes.
+void compare(const std::vector<std::string>& names, const fs::path& made, const fs::path& kept,
+             std::vector<std::string>& problems) {
+    for (const std::string& name : names) {
+        if (!fs::exists(kept / name)) {
+            problems.push_back((kept / name).string() + " is missing");
+        } else if (readAll(kept / name) != readAll(made / name)) {
+            problems.push_back((kept / name).string() + " differs from what the art sources make");
+        }
+    }
+}
+
 // Makes the art in a fresh temporary directory and compares it with the
-// data directory byte for byte.
-int check(const artgen::ArtSet& art, const fs::path& data) {
+// data directory (and the icon directory, when given) byte for byte.
+int check(const artgen::ArtSet& art, const fs::path& data, const std::string& iconDirectory) {
     std::string pattern = (fs::temp_directory_path() / "artgen-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return report({"cannot make a temporary directory"});
     }
     const fs::path fresh = pattern;
     std::vector<std::string> problems;
-    if (art.write(fresh.string(), problems)) {
+    if (art.write(fresh.string(), problems) &&
+        (iconDirectory.empty() || art.writeIcons((fresh / "icons").string(), problems))) {
         const std::vector<std::string> names = art.fileNames();
-        for (const std::string& name : names) {
-            if (!fs::exists(data / name)) {
-                problems.push_back((data / name).string() + " is missing");
-            } else if (readAll(data / name) != readAll(fresh / name)) {
-                problems.push_back((data / name).string() +
-                                   " differs from what the art sources make");
-            }
+        compare(names, fresh, data, problems);
+        if (!iconDirectory.empty()) {
+            compare(art.iconFileNames(), fresh / "icons", iconDirectory, problems);
         }
         const std::set<std::string> made(names.begin(), names.end());
         for (const auto& entry : fs::directory_iterator(data)) {
@@ -78,6 +89,10 @@ int check(const artgen::ArtSet& art, const fs::path& data) {
     if (problems.empty()) {
         std::printf("artgen: %zu bitmaps in %s match the art sources\n", art.fileNames().size(),
                     data.string().c_str());
+        if (!iconDirectory.empty()) {
+            std::printf("artgen: %zu icons in %s match the art sources\n",
+                        art.iconFileNames().size(), iconDirectory.c_str());
+        }
     }
     return report(problems);
 }
@@ -99,6 +114,7 @@ int main(int argc, char** argv) {
     std::string artDirectory;
     std::string outDirectory;
     std::string checkDirectory;
+    std::string iconDirectory;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--art") {
@@ -107,6 +123,8 @@ int main(int argc, char** argv) {
             outDirectory = argv[i + 1];
         } else if (option == "--check") {
             checkDirectory = argv[i + 1];
+        } else if (option == "--icons") {
+            iconDirectory = argv[i + 1];
         } else {
             return usage();
         }
@@ -121,12 +139,19 @@ int main(int argc, char** argv) {
         return report(problems);
     }
     if (!checkDirectory.empty()) {
-        return check(art, checkDirectory);
+        return check(art, checkDirectory, iconDirectory);
     }
     fs::create_directories(outDirectory);
     if (!art.write(outDirectory, problems)) {
         return report(problems);
     }
     std::printf("artgen: wrote %zu bitmaps to %s\n", art.fileNames().size(), outDirectory.c_str());
+    if (!iconDirectory.empty()) {
+        if (!art.writeIcons(iconDirectory, problems)) {
+            return report(problems);
+        }
+        std::printf("artgen: wrote %zu icons to %s\n", art.iconFileNames().size(),
+                    iconDirectory.c_str());
+    }
     return 0;
 }

@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""The game as a player gets it: installed with `cmake --install` into a
+prefix that is then moved, or unpacked from the Debian package, and started
+through its launcher from a directory that has nothing to do with it.
+
+Usage: run_install_tests.py CMAKE BUILD_DIR DATA_DIR [DEB]
+
+Installs BUILD_DIR into temporary prefixes, starts the launcher in a window
+of a private Xvfb and reads its console through a pseudo-terminal (the
+acceptance run's harness), checks each bad-input row of the launcher, and
+runs the installed validator. With DEB, also unpacks the package with
+`dpkg-deb -x` and starts its launcher. Ends with "N passed, N failed".
+"""
+
+import os
+import sys
+
+try:
+    import Xlib  # noqa: F401
+except ImportError:
+    # python3-xlib belongs to the system interpreter; another python3 may
+    # come first on PATH.
+    system_python = "/usr/bin/python3"
+    if os.path.exists(system_python) and os.path.realpath(sys.executable) != os.path.realpath(
+            system_python):
+        os.execv(system_python, [system_python] + sys.argv)
+    raise
+
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # leave no caches in the source tree
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
+
+import fixtures  # noqa: E402
+import harness  # noqa: E402
+from fixtures import EXITED, REFUSAL, startup_lines  # noqa: E402
+
+CMAKE = None
+BUILD_DIR = None
+DEB = None
+
+VERSION = "0.085"
+USAGE = "Usage: ostravel [--world DIR]\n       ostravel --help | --version\n"
+ICON_SIZES = [32, 48, 64, 128, 256]
+
+
+def install(prefix, destdir=None):
+    env = dict(os.environ)
+    env.pop("DESTDIR", None)
+    if destdir is not None:
+        env["DESTDIR"] = destdir
+    result = subprocess.run([CMAKE, "--install", BUILD_DIR, "--prefix", prefix], env=env,
+                            capture_output=True, text=True)
+    if result.returncode != 0:
+        raise AssertionError("cmake --install failed:\n" + result.stdout + result.stderr)
+
+
+def tree(root):
+    """Every file and link under root, relative to it, with its size."""
+    found = {}
+    for directory, _, files in os.walk(root):
+        for name in files:
+            path = os.path.join(directory, name)
+            found[os.path.relpath(path, root)] = os.lstat(path).st_size
+    return found
+
+
+def expected_install_tree():
+    data = sorted(name for name in os.listdir(harness.DATA_DIR)
+                  if name.endswith(".bmp") or name.startswith("level"))
+    return sorted(
+        ["games/ostravel", "games/ostravel-validate", "lib/games/ostravel/ostravel"] +
+        ["share/games/ostravel/" + name for name in data] +
+        ["share/man/man6/ostravel.6", "share/man/man6/ostravel-validate.6",
+         "share/applications/org.example.ostravel.desktop",
+         "share/metainfo/org.example.ostravel.metainfo.xml",
+         "share/doc/ostravel/copyright"] +
+        ["share/icons/hicolor/%dx%d/apps/ostravel.png" % (size, size) for size in ICON_SIZES])
+
+
+def run(command, cwd, env=None):
+    return subprocess.run(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                           capture_output=True, text=True, timeout=harness.WAIT)
+
+
+class InstallTest(unittest.TestCase):
+    """One install, moved after installing, shared by the tests of a class."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.root = tempfile.TemporaryDirectory(prefix="ostravel-install-")
+        first = os.path.join(cls.root.name, "first")
+        install(first)
+        # Moved: nothing may depend on the prefix it was installed to.
+        cls.prefix = os.path.join(cls.root.name, "moved", "somewhere")
+        os.makedirs(os.path.dirname(cls.prefix))
+        os.rename(first, cls.prefix)
+        cls.launcher = os.path.join(cls.prefix, "games", "ostravel")
+        cls.data = os.path.join(cls.prefix, "share", "games", "ostravel")
+        cls.game_program = os.path.join(cls.prefix, "lib", "games", "ostravel", "ostravel")
+        cls.elsewhere = os.path.join(cls.root.name, "elsewhere")
+        os.mkdir(cls.elsewhere)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.root.cleanup()
+
+    def setUp(self):
+        self.sessions = []
+        self.before = (tree(self.prefix), tree(self.elsewhere))
+
+    def tearDown(self):
+        for session in self.sessions:
+            session.close()
+        # The launcher and the game never write a file.
+        self.assertEqual((tree(self.prefix), tree(self.elsewhere)), self.before)
+
+    def start(self, *arguments, env=None):
+        session = harness.Session(self.elsewhere, env, [self.launcher] + list(arguments))
+        self.sessions.append(session)
+        return session
+
+    def assert_runs_the_game_in(self, session, directory):
+        """The launcher replaced itself with the game, started in `directory`."""
+        pid = session.game.proc.pid
+        self.assertEqual(os.path.realpath("/proc/%d/exe" % pid),
+                         os.path.realpath(self.game_program))
+        self.assertEqual(os.path.realpath("/proc/%d/cwd" % pid), os.path.realpath(directory))
+
+    def test_the_install_puts_each_file_in_its_place(self):
+        self.assertEqual(sorted(tree(self.prefix)), expected_install_tree())
+        for program in ("games/ostravel", "games/ostravel-validate",
+                        "lib/games/ostravel/ostravel"):
+            self.assertTrue(os.access(os.path.join(self.prefix, program), os.X_OK), program)
+        # The game program is the one the build made, unchanged.
+        with open(os.path.join(BUILD_DIR, "ostravel"), "rb") as built, \
+                open(self.game_program, "rb") as installed:
+            self.assertTrue(built.read() == installed.read(), "the installed game differs")
+
+    def test_destdir_stages_the_same_tree_under_the_prefix(self):
+        staged = os.path.join(self.root.name, "staged")
+        install("/usr", destdir=staged)
+        try:
+            self.assertEqual(sorted(tree(os.path.join(staged, "usr"))), expected_install_tree())
+        finally:
+            shutil.rmtree(staged)
+
+    def test_launcher_started_elsewhere_plays_the_installed_world_and_escape_ends_it(self):
+        session = self.start()
+        window = session.open_window()
+        self.assertEqual(window.title(), "Ostravel v" + VERSION)
+        session.game.expect_next(startup_lines())
+        self.assert_runs_the_game_in(session, self.data)
+        window.key("Escape")
+        self.assertEqual(session.game.wait_exit(), 0)
+        session.game.expect_next(EXITED)
+        session.game.expect_nothing_more()
+
+    def test_world_option_plays_the_world_in_that_directory(self):
+        with harness.temp_world() as world:
+            fixtures.write_open_world(world)
+            listing = tree(world)
+            session = self.start("--world", world)
+            window = session.open_window()
+            session.game.expect_next(startup_lines())
+            self.assert_runs_the_game_in(session, world)
+            # The fixture world's floor, not the installed one's.
+            floor = fixtures.tile_colour(fixtures.area_floor(0, 0))
+            drawn, shot = window.wait_for_screen(lambda s: s.pixel(25, 25) == floor)
+            self.assertTrue(drawn, "screen at (25, 25) %s" % (shot.pixel(25, 25),))
+            window.key("Escape")
+            self.assertEqual(session.game.wait_exit(), 0)
+            session.game.expect_next(EXITED)
+            session.game.expect_nothing_more()
+            self.assertEqual(tree(world), listing)
+
+    def test_a_world_lacking_files_gets_the_games_own_messages(self):
+        # As when the game is started in that directory itself.
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy")
+        with tempfile.TemporaryDirectory(prefix="ostravel-empty-") as empty:
+            through_launcher = run([self.launcher, "--world", empty], self.elsewhere, env)
+            direct = run([self.game_program], empty, env)
+        self.assertEqual(through_launcher.returncode, 255)
+        self.assertTrue(through_launcher.stdout.endswith(REFUSAL), through_launcher.stdout)
+        self.assertEqual((through_launcher.returncode, through_launcher.stdout,
+                          through_launcher.stderr),
+                         (direct.returncode, direct.stdout, direct.stderr))
+
+    def test_help_and_version_print_to_stdout_and_exit_0(self):
+        version = run([self.launcher, "--version"], self.elsewhere)
+        self.assertEqual((version.returncode, version.stdout, version.stderr),
+                         (0, "Ostravel %s\n" % VERSION, ""))
+        help = run([self.launcher, "--help"], self.elsewhere)
+        self.assertEqual((help.returncode, help.stderr), (0, ""))
+        self.assertTrue(help.stdout.startswith(USAGE + "\n"), help.stdout)
+        for control in ("Arrow keys (held)", "Space", "Escape"):
+            self.assertIn("\n  " + control, help.stdout)
+        self.assertTrue(help.stdout.endswith("\nGame data: %s\n" % os.path.realpath(self.data)),
+                        help.stdout)
+        # Through a link from elsewhere (a bin directory), the same data.
+        link = os.path.join(self.root.name, "bin", "ostravel")
+        os.makedirs(os.path.dirname(link), exist_ok=True)
+        os.symlink(self.launcher, link)
+        linked = run([link, "--help"], self.elsewhere)
+        self.assertEqual((linked.returncode, linked.stdout), (0, help.stdout))
+
+    def test_bad_arguments_print_the_usage_and_exit_2(self):
+        world = os.path.join(self.root.name, "world")
+        os.makedirs(world, exist_ok=True)
+        rows = [
+            ["--bogus"],
+            ["stray"],
+            ["--world"],
+            ["--world", ""],
+            ["--world", world, "stray"],
+            ["--world", world, "--world", world],
+            ["--world=" + world],
+            ["-h"],
+            ["--version", "--bogus"],
+        ]
+        for arguments in rows:
+            with self.subTest(arguments=arguments):
+                result = run([self.launcher] + arguments, self.elsewhere)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (2, "", USAGE))
+
+    def test_a_missing_world_or_installation_names_what_is_missing_and_exits_1(self):
+        broken = os.path.join(self.root.name, "broken")
+        file = os.path.join(self.root.name, "a-file")
+        with open(file, "w") as f:
+            f.write("not a world\n")
+        missing = os.path.join(self.root.name, "no-such-world")
+        rows = [
+            ("world does not exist", ["--world", missing], None,
+             "ostravel: no world directory %s: give --world a copy of the game's data folder\n"
+             % missing),
+            ("world is a file", ["--world", file], None,
+             "ostravel: %s is not a directory: give --world the folder that holds the "
+             "world's level files and bitmaps\n" % file),
+            ("installed data gone", [], "share/games/ostravel",
+             "ostravel: the game's data is missing: no directory %s/share/games/ostravel; "
+             "reinstall Ostravel, or play a world with --world DIR\n" % broken),
+            ("game program gone", [], "lib/games/ostravel/ostravel",
+             "ostravel: the game program is missing: no program %s/lib/games/ostravel/ostravel; "
+             "reinstall Ostravel\n" % broken),
+        ]
+        for name, arguments, remove, message in rows:
+            with self.subTest(name):
+                launcher = self.launcher
+                if remove is not None:
+                    shutil.copytree(self.prefix, broken, symlinks=True)
+                    target = os.path.join(broken, remove)
+                    (shutil.rmtree if os.path.isdir(target) else os.remove)(target)
+                    launcher = os.path.join(broken, "games", "ostravel")
+                try:
+                    result = run([launcher] + arguments, self.elsewhere)
+                finally:
+                    shutil.rmtree(broken, ignore_errors=True)
+                self.assertEqual((result.returncode, result.stdout, result.stderr),
+                                 (1, "", message))
+
+    def test_installed_validator_finds_the_installed_world_sound(self):
+        result = run([os.path.join(self.prefix, "games", "ostravel-validate"), self.data],
+                     self.elsewhere)
+        self.assertEqual((result.returncode, result.stderr), (0, ""), result.stdout)
+        self.assertTrue(result.stdout.startswith("validator: %s: no problems; " % self.data),
+                        result.stdout)
+
+
+class DebianPackageTest(unittest.TestCase):
+    def test_unpacked_package_starts_from_anywhere_and_escape_ends_it(self):
+        if DEB is None:
+            self.skipTest("no package given")
+        with tempfile.TemporaryDirectory(prefix="ostravel-deb-") as root:
+            unpacked = os.path.join(root, "root")
+            elsewhere = os.path.join(root, "elsewhere")
+            os.mkdir(elsewhere)
+            result = subprocess.run(["dpkg-deb", "-x", DEB, unpacked], capture_output=True,
+                                    text=True)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            session = harness.Session(elsewhere, None,
+                                      [os.path.join(unpacked, "usr", "games", "ostravel")])
+            try:
+                window = session.open_window()
+                session.game.expect_next(startup_lines())
+                window.key("Escape")
+                self.assertEqual(session.game.wait_exit(), 0)
+                session.game.expect_next(EXITED)
+                session.game.expect_nothing_more()
+            finally:
+                session.close()
+            self.assertEqual(tree(elsewhere), {})
+
+
+def main(argv):
+    global CMAKE, BUILD_DIR, DEB
+    if len(argv) not in (4, 5):
+        print(__doc__)
+        return 2
+    CMAKE = argv[1]
+    BUILD_DIR = os.path.abspath(argv[2])
+    harness.DATA_DIR = os.path.abspath(argv[3])
+    DEB = os.path.abspath(argv[4]) if len(argv) == 5 else None
+
+    def interrupted(signum, frame):
+        raise KeyboardInterrupt  # stopped from outside (a CTest timeout): still close the server
+
+    signal.signal(signal.SIGTERM, interrupted)
+    harness.SERVER = harness.XServer()
+    try:
+        tests = [InstallTest] if DEB is None else [DebianPackageTest]
+        suite = unittest.TestSuite(
+            unittest.TestLoader().loadTestsFromTestCase(test) for test in tests)
+        result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
+    finally:
+        harness.SERVER.close()
+    failed = len(result.failures) + len(result.errors)
+    print("%d passed, %d failed" % (result.testsRun - failed - len(result.skipped), failed))
+    return 0 if result.wasSuccessful() and not result.skipped else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,320 @@
+// The browser build played in Debian's headless chromium: the same game as on
+// the desktop, its console beside the canvas, driven by the page's keys.
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { after, before, describe, test } = require('node:test');
+const { GamePage, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir } =
+  require('./support.js');
+
+let dir;
+let expected;
+let server;
+let browser;
+const url = (site) => `${server.url}${site}/`;
+
+before(async () => {
+  dir = tempDir();
+  expected = buildSites(dir);
+  server = await serve(path.join(dir, 'sites'));
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+  if (dir) fs.rmSync(dir, { recursive: true, force: true });
+});
+
+async function play(site, body) {
+  const game = await GamePage.open(browser, url(site));
+  try {
+    await body(game);
+  } finally {
+    await game.close();
+  }
+}
+
+// Points of the bottom tile row where no sprite of these tests stands.
+const floorSamples = [[25, 645], [525, 645], [975, 645]];
+
+// Holds Left from the start until the player stands at the world's left
+// border: on the way he picks up two medkits, the pistol and the key.
+async function walkLeftOverTheItems(game) {
+  const { player } = expected.colours;
+  await game.holdUntil('ArrowLeft', async () => {
+    const band = await game.countColour(player, [0, 60, 60, 130]);
+    return band > 0;
+  }, 'the player to reach the left border');
+}
+
+describe('the shipped world', () => {
+  test('starts with the same transcript as the desktop game, captioned the same', async () => {
+    await play('shipped', async (game) => {
+      await game.expectNext(expected.startup);
+      assert.equal(await game.page.title(), 'Ostravel v0.085');
+      assert.equal(await game.page.$eval('#caption', (caption) => caption.textContent),
+                   'Ostravel v0.085');
+      await game.waitForFrames(2);
+      await game.expectNothingMore();
+    });
+  });
+
+  test('draws the first area tile by tile from the tile sheet, in full colour', async () => {
+    const sheet = readBmp(path.join(root, 'data', 'tile.bmp'));
+    const map = fs.readFileSync(path.join(root, 'data', 'level00.map'), 'utf8').trim()
+      .split(/\s+/).map(Number);
+    // What stands on the tiles: the player, the starting items, the person.
+    const size = (name) => {
+      const bmp = readBmp(path.join(root, 'data', name));
+      return [bmp.width, bmp.height];
+    };
+    const item = ['weapon.bmp', 'key.bmp', 'health_item.bmp'].map(size)
+      .reduce(([w, h], [iw, ih]) => [Math.max(w, iw), Math.max(h, ih)]);
+    const npc = fs.readFileSync(path.join(root, 'data', 'level00.npc'), 'utf8').split(/\s+/);
+    const covered = [[655, 55, ...size('player.bmp')],
+      [Number(npc[0]), Number(npc[1]), ...size('npc.bmp')],
+      ...[[275, 75], [275, 180], [475, 280], [475, 180], [475, 230], [425, 380], [625, 280],
+        [625, 180]].map(([x, y]) => [x, y, ...item])];
+    const overlaps = (x, y, [bx, by, bw, bh]) => x < bx + bw && bx < x + 50 && y < by + bh &&
+      by < y + 50;
+    await play('shipped', async (game) => {
+      await game.waitForFrames(2);
+      const canvas = await game.page.evaluate(() => {
+        const canvas = document.getElementById('canvas');
+        return Array.from(canvas.getContext('2d').getImageData(0, 0, 1000, 650).data);
+      });
+      let compared = 0;
+      map.forEach((type, k) => {
+        const x = (k % 20) * 50;
+        const y = Math.floor(k / 20) * 50;
+        if (covered.some((box) => overlaps(x, y, box))) {
+          return;
+        }
+        const clipX = (type % 20) * 50;
+        const clipY = Math.floor(type / 20) * 50;
+        for (let dy = 0; dy < 50; ++dy) {
+          for (let dx = 0; dx < 50; ++dx) {
+            const i = ((y + dy) * 1000 + x + dx) * 4;
+            const want = sheet.pixel(clipX + dx, clipY + dy);
+            const got = canvas.slice(i, i + 3);
+            if (got.some((value, c) => value !== want[c])) {
+              assert.fail(`tile ${k} (type ${type}) at (${x + dx}, ${y + dy}) is ${got}, ` +
+                          `its clip of tile.bmp is ${want}`);
+            }
+          }
+        }
+        compared += 1;
+      });
+      assert.ok(compared > 240, `only ${compared} tiles were free to compare`);
+    });
+  });
+
+  test('shows no magenta around the player', async () => {
+    await play('shipped', async (game) => {
+      await game.waitForFrames(2);
+      assert.equal(await game.countColour(expected.colours.magenta, [615, 15, 104, 108]), 0);
+    });
+  });
+});
+
+describe('an open world', () => {
+  test('holding an arrow walks the player over the edge into the next area', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await game.waitForPixels(floorSamples, expected.colours.floor00, 'the first area');
+      await game.holdUntil('ArrowRight', async () => {
+        const printed = await game.transcript();
+        return printed.length > game.cursor;
+      }, 'the player to leave the first area');
+      await game.expectNext(expected.movedRight);
+      await game.waitForPixels(floorSamples, expected.colours.floor10, 'the next area\'s tiles');
+    });
+  });
+
+  test('walking into items puts them in the inventory that I lists', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await walkLeftOverTheItems(game);
+      await game.press('i');
+      await game.expectNext(expected.listingAfterWalk);
+    });
+  });
+
+  test('walking into a person prints their word, set apart on the console', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await game.holdUntil('ArrowDown', async () => {
+        const printed = await game.transcript();
+        return printed.length > game.cursor;
+      }, 'the player to meet the person');
+      await game.expectNext(expected.talk);
+      const kinds = await game.page.$$eval('#console .line',
+        (lines) => lines.map((line) => [line.textContent, line.className]));
+      const talk = kinds.filter(([, kind]) => kind === 'line talk').map(([text]) => text);
+      assert.deepEqual(talk.slice(0, 2), expected.talk.trim().split('\n'));
+      assert.ok(kinds.filter(([, kind]) => kind === 'line progress').length >=
+                expected.startup.split('\n').length - 1);
+    });
+  });
+
+  test('holding I for a second lists the inventories once', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await game.page.keyboard.down('i');
+      // The browser repeats the key-down while it is held, about once a frame.
+      for (let frame = 0; frame < 40; ++frame) {
+        await game.waitForFrames(1);
+        await game.page.keyboard.down('i');
+      }
+      await game.page.keyboard.up('i');
+      await game.press('i');
+      await game.press('Escape');
+      await game.waitForEnd();
+      await game.expectNext(expected.listingAtStart + expected.listingAtStart + expected.exited);
+      await game.expectNothingMore();
+      // Every line is on the page's console, the listings' empty ones too.
+      const shown = await game.page.$$eval('#console .line',
+        (lines) => lines.map((line) => [line.textContent, line.offsetHeight]));
+      assert.deepEqual(shown.map(([text]) => text + '\n').join(''), await game.transcript());
+      assert.ok(shown.every(([, height]) => height > 0));
+    });
+  });
+
+  test('W then Space fires a shot that crosses the canvas', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await walkLeftOverTheItems(game);
+      // A step down turns him to face the open field below.
+      await game.holdUntil('ArrowDown', async () => {
+        return (await game.countColour(expected.colours.player, [0, 200, 60, 40])) > 0;
+      }, 'the player to step down');
+      assert.equal(await game.countColour(expected.colours.projectile), 0);
+      await game.press('w');
+      await game.press('Space');
+      await poll(async () => (await game.countColour(expected.colours.projectile)) > 0,
+                 'the shot on the canvas');
+    });
+  });
+
+  test('R gives a fresh player in the first area', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await game.holdUntil('ArrowRight', async () => {
+        return (await game.transcript()).length > game.cursor;
+      }, 'the player to leave the first area');
+      await game.expectNext(expected.movedRight);
+      await game.press('r');
+      await game.expectNext(expected.restarted);
+      const [x, y] = expected.playerStart;
+      await game.waitForPixels(floorSamples, expected.colours.floor00, 'the first area\'s tiles');
+      await game.waitForPixels([[x + 10, y + 45], [x + 10, y + 130]], expected.colours.player,
+                               'the player at his start');
+      await game.press('i');
+      await game.expectNext(expected.listingAtStart);
+    });
+  });
+
+  test('no magenta shows around the player, whose picture is framed in it', async () => {
+    await play('open', async (game) => {
+      await game.waitForFrames(2);
+      const [x, y] = expected.playerStart;
+      const [w, h] = expected.playerSize;
+      assert.equal(await game.countColour(expected.colours.magenta, [x - 10, y - 10, w + 20, h + 20]),
+                   0);
+      assert.ok((await game.countColour(expected.colours.player, [x, y, w, h])) > 0);
+    });
+  });
+});
+
+describe('the page', () => {
+  test('Escape ends the game as on the desktop; Play again starts afresh', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      await game.press('Escape');
+      const end = await game.waitForEnd();
+      assert.equal(end.exitStatus, 0);
+      await game.expectNext(expected.exited);
+      await game.expectNothingMore();
+      // The runtime's own line went to the developer console, not the page's.
+      assert.ok(game.logged.includes('[runtime] SDL_Quit called (and ignored)'));
+      const consoleText = await game.page.$eval('#console', (console) => console.textContent);
+      assert.ok(!consoleText.includes('SDL_Quit'));
+      assert.ok(consoleText.endsWith('Exited cleanly'));
+
+      assert.equal(await game.page.$eval('#again', (button) => button.hidden), false);
+      await Promise.all([game.page.waitForNavigation(), game.page.click('#again')]);
+      game.cursor = 0;
+      await game.expectNext(expected.startup);
+    });
+  });
+
+  test('the Quit button sends the quit event', async () => {
+    await play('open', async (game) => {
+      await game.expectNext(expected.startup);
+      assert.equal(await game.page.$eval('#again', (button) => button.hidden), true);
+      await game.page.click('#quit');
+      assert.equal((await game.waitForEnd()).exitStatus, 0);
+      await game.expectNext(expected.exited);
+      assert.equal(await game.page.$eval('#quit', (button) => button.disabled), true);
+    });
+  });
+
+  test('arrows and Space never scroll the page', async () => {
+    await play('open', async (game) => {
+      await game.page.setViewport({ width: 900, height: 500 });
+      await game.expectNext(expected.startup);
+      for (const key of ['ArrowDown', 'Space', 'ArrowRight']) {
+        await game.press(key);
+      }
+      await game.press('Escape');
+      await game.waitForEnd();
+      await game.page.keyboard.press('ArrowDown');
+      await game.page.keyboard.press('Space');
+      await game.page.evaluate(() => new Promise(requestAnimationFrame));
+      assert.deepEqual(await game.page.evaluate(() => [scrollX, scrollY]), [0, 0]);
+    });
+  });
+
+  test('shows a loading indicator until the world is in', async () => {
+    const release = server.hold('world.data');
+    const game = await GamePage.open(browser, url('open'), { waitForStart: false });
+    try {
+      await poll(() => game.page.$eval('#loading', (loading) => !loading.hidden),
+                 'the loading indicator');
+      assert.equal(await game.frames(), 0);
+      release();
+      await game.expectNext(expected.startup);
+      await poll(() => game.page.$eval('#loading', (loading) => loading.hidden),
+                 'the loading indicator to go');
+    } finally {
+      release();
+      await game.close();
+    }
+  });
+});
+
+describe('worlds that are not whole', () => {
+  test('a world without the player\'s bitmap starts with the message', async () => {
+    await play('no-player', async (game) => {
+      await game.expectNext(expected.startupWithoutPlayer);
+      await game.waitForFrames(5);
+      assert.equal((await game.state()).state, 'running');
+    });
+  });
+
+  test('a world without level files is refused as on the desktop', async () => {
+    const game = await GamePage.open(browser, url('no-levels'), { waitForStart: false });
+    try {
+      const end = await game.waitForEnd();
+      assert.equal(end.exitStatus, -1);
+      await game.expectNext(expected.refusal);
+      await game.expectNothingMore();
+      assert.equal(end.frames, 0);
+    } finally {
+      await game.close();
+    }
+  });
+});

@@ -1,0 +1,96 @@
+"""Writes the small worlds the browser tests play, and what the game prints
+and draws for them, through the acceptance run's fixtures: one module knows
+the formats and the console texts for both.
+
+    python3 make_worlds.py DIR   writes DIR/open, DIR/no-player, DIR/no-levels
+                                 and prints the expected texts and colours
+                                 as JSON."""
+
+import json
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acceptance"))
+
+import fixtures  # noqa: E402
+from fixtures import EMPTY, GRAVEYARD_KEY, MEDKIT, PISTOL  # noqa: E402
+
+# The player is 20 by 140: walking left from his start (655, 55) his box
+# sweeps y 55..195 and picks up the medkits at (625, 180) and (475, 180), then
+# the pistol (275, 75) and the graveyard key (275, 180).
+PLAYER_SIZE = (20, 140)
+PROJECTILE_SIZE = (10, 130)
+AREA_AFTER_WALK = [EMPTY, EMPTY, MEDKIT, EMPTY, MEDKIT, MEDKIT, MEDKIT, EMPTY]
+CARRIED_AFTER_WALK = [MEDKIT, MEDKIT, PISTOL, GRAVEYARD_KEY, EMPTY]
+STARTING_ITEMS = fixtures.STARTING_ITEMS
+
+# Someone straight below the player's start: holding Down walks into him.
+NPC_AT = (650, 400)
+NPC_WORD = "Welcome_to_the_web"
+
+
+def write_player_framed_in_magenta(path):
+    """The player's picture with a two-pixel magenta frame: only the colour
+    key keeps the frame off the screen."""
+    width, height = PLAYER_SIZE
+
+    def colour_at(x, y):
+        inside = 2 <= x < width - 2 and 2 <= y < height - 2
+        return fixtures.PLAYER if inside else fixtures.MAGENTA
+
+    fixtures.write_bmp(path, width, height, colour_at)
+
+
+def write_open(directory):
+    """Six empty areas, each floored in its own colour; the first holds the
+    starting items and one person."""
+    fixtures.write_open_world(directory, player_size=PLAYER_SIZE, projectile_size=PROJECTILE_SIZE)
+    write_player_framed_in_magenta(os.path.join(directory, "player.bmp"))
+    fixtures.write_level(directory, 0, 0, fixtures.uniform_map(fixtures.area_floor(0, 0)),
+                         counts=(0, 1, len(STARTING_ITEMS)),
+                         npc="%d %d %s\n" % (NPC_AT[0], NPC_AT[1], NPC_WORD))
+
+
+def main():
+    root = sys.argv[1]
+    worlds = {name: os.path.join(root, name) for name in ("open", "no-player", "no-levels")}
+    for directory in worlds.values():
+        os.makedirs(directory, exist_ok=True)
+    write_open(worlds["open"])
+    write_open(worlds["no-player"])
+    os.remove(os.path.join(worlds["no-player"], "player.bmp"))
+    fixtures.write_bitmaps(worlds["no-levels"])
+
+    missing_player = "Sprite Constructor: Unable to load bitmap: Couldn't open player.bmp\n"
+    expected = {
+        "worlds": worlds,
+        "startup": fixtures.startup_lines(),
+        "startupWithoutPlayer": fixtures.startup_lines(missing_player),
+        "refusal": (fixtures.area_lines() + "done!\nclipping tiles...done!\n"
+                    "Setting up tiles...\nMap filename: level00.mapSetting tiles from file: "
+                    "level00.map\nMap filename: level00.map"
+                    "Engine Constructor: Unable to set up tiles for map.\n" +
+                    fixtures.REFUSAL),
+        "exited": fixtures.EXITED,
+        "movedRight": "moving player screen right\n" + fixtures.tile_lines("level10.map"),
+        "restarted": "done!\n" + fixtures.tile_lines("level00.map"),
+        "talk": "NPC NUM : 0\nNPC TEXT: %s\n" % NPC_WORD,
+        "listingAtStart": fixtures.inventory_listing((0, 0), STARTING_ITEMS, [EMPTY] * 5),
+        "listingAfterWalk": fixtures.inventory_listing((0, 0), AREA_AFTER_WALK,
+                                                       CARRIED_AFTER_WALK),
+        "armed": "Setting sprite: projectile.bmp\n",
+        "colours": {
+            "player": fixtures.PLAYER,
+            "projectile": fixtures.PROJECTILE,
+            "magenta": fixtures.MAGENTA,
+            "floor00": fixtures.tile_colour(fixtures.area_floor(0, 0)),
+            "floor10": fixtures.tile_colour(fixtures.area_floor(1, 0)),
+        },
+        "playerStart": [655, 55],
+        "playerSize": PLAYER_SIZE,
+    }
+    json.dump(expected, sys.stdout)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,247 @@
+// What the browser tests share: the sites they build, a static server on
+// 127.0.0.1, Debian's headless chromium driven by puppeteer-core, and a game
+// page read through its console and its canvas. Every wait is a bounded poll.
+'use strict';
+
+const assert = require('node:assert/strict');
+const { execFileSync } = require('node:child_process');
+const fs = require('node:fs');
+const http = require('node:http');
+const os = require('node:os');
+const path = require('node:path');
+const puppeteer = require('puppeteer-core');
+
+const root = path.resolve(__dirname, '..', '..');
+const WAIT_MS = 15000;  // the bound of every wait for the game
+
+async function poll(condition, what, timeout = WAIT_MS) {
+  const deadline = Date.now() + timeout;
+  for (;;) {
+    const result = await condition();
+    if (result) {
+      return result;
+    }
+    if (Date.now() >= deadline) {
+      assert.fail(`waited ${timeout} ms for ${what}`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
+}
+
+// The worlds of make_worlds.py, the shipped one, and a site for each.
+function buildSites(dir) {
+  const expected = JSON.parse(execFileSync('python3',
+    [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')], { encoding: 'utf8' }));
+  const worlds = { shipped: path.join(root, 'data'), ...expected.worlds };
+  for (const [name, world] of Object.entries(worlds)) {
+    execFileSync('bash', [path.join(root, 'tools', 'web.sh'), 'build', world,
+      path.join(dir, 'sites', name)], { stdio: ['ignore', 'ignore', 'inherit'] });
+  }
+  return expected;
+}
+
+const contentTypes = {
+  '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+};
+
+// Serves `dir` on 127.0.0.1. hold(name) keeps back every file of that name
+// until the function it returns is called.
+async function serve(dir) {
+  const held = new Map();
+  const server = http.createServer((request, response) => {
+    let file = path.join(dir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
+    if (!file.startsWith(dir)) {
+      response.writeHead(403).end();
+      return;
+    }
+    if (file.endsWith('/')) {
+      file += 'index.html';
+    }
+    const send = () => fs.readFile(file, (error, body) => {
+      if (error) {
+        response.writeHead(404).end();
+        return;
+      }
+      response.writeHead(200, {
+        'Content-Type': contentTypes[path.extname(file)] || 'application/octet-stream',
+        'Cache-Control': 'no-store',
+      });
+      response.end(body);
+    });
+    const gate = held.get(path.basename(file));
+    if (gate) {
+      gate.waiting.push(send);
+    } else {
+      send();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    hold(name) {
+      const gate = { waiting: [] };
+      held.set(name, gate);
+      return () => {
+        held.delete(name);
+        gate.waiting.splice(0).forEach((send) => send());
+      };
+    },
+    close: () => new Promise((resolve) => server.close(resolve)),
+  };
+}
+
+function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    defaultViewport: { width: 1440, height: 900 },
+  });
+}
+
+// One game in one tab: its console transcript read in order, its keys and
+// its canvas.
+class GamePage {
+  constructor(page) {
+    this.page = page;
+    this.cursor = 0;
+    this.logged = [];
+    page.on('console', (message) => this.logged.push(message.text()));
+  }
+
+  static async open(browser, url, { waitForStart = true } = {}) {
+    const game = new GamePage(await browser.newPage());
+    // The frame count when the last key went down: the next frame sees it.
+    await game.page.evaluateOnNewDocument(() => {
+      window.addEventListener('keydown', () => {
+        window.framesAtLastKey = window.ostravel ? ostravel.frames : 0;
+      }, true);
+    });
+    await game.page.goto(url);
+    if (waitForStart) {
+      await game.waitForFrames(1);
+    }
+    return game;
+  }
+
+  close() {
+    return this.page.close();
+  }
+
+  // Everything the game printed, one "\n" after each line.
+  async transcript() {
+    return this.page.evaluate(() => ostravel.lines.map((line) => line + '\n').join(''));
+  }
+
+  // The next text the game prints is exactly `text`.
+  async expectNext(text) {
+    const end = this.cursor + text.length;
+    const printed = await poll(async () => {
+      const all = await this.transcript();
+      return all.length >= end ? all : null;
+    }, `the game to print ${JSON.stringify(text)}`);
+    assert.equal(printed.slice(this.cursor, end), text);
+    this.cursor = end;
+  }
+
+  // Nothing was printed beyond what was expected so far.
+  async expectNothingMore() {
+    assert.equal((await this.transcript()).slice(this.cursor), '');
+  }
+
+  async state() {
+    return this.page.evaluate(() => ({ ...ostravel, lines: undefined }));
+  }
+
+  async frames() {
+    return this.page.evaluate(() => ostravel.frames);
+  }
+
+  async waitForFrames(count) {
+    const start = await this.frames();
+    await poll(async () => (await this.frames()) >= start + count, `${count} frames`);
+  }
+
+  async waitForEnd() {
+    return poll(async () => {
+      const state = await this.state();
+      return state.state === 'ended' ? state : null;
+    }, 'the game to end');
+  }
+
+  // Presses a key long enough for the game to see it: down until a frame
+  // has run since (or the game has ended), then up.
+  async press(key) {
+    await this.page.keyboard.down(key);
+    await poll(() => this.page.evaluate(
+      () => ostravel.frames > framesAtLastKey || ostravel.state === 'ended'), `a frame after ${key}`);
+    await this.page.keyboard.up(key);
+  }
+
+  // Holds a key until check() is true, as a player would, then lets go.
+  async holdUntil(key, check, what) {
+    await this.page.keyboard.down(key);
+    try {
+      await poll(check, what);
+    } finally {
+      await this.page.keyboard.up(key);
+    }
+  }
+
+  // [r, g, b] of each point of the canvas.
+  async pixels(points) {
+    return this.page.evaluate((points) => {
+      const canvas = document.getElementById('canvas');
+      const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+      return points.map(([x, y]) => {
+        const i = (y * canvas.width + x) * 4;
+        return [data[i], data[i + 1], data[i + 2]];
+      });
+    }, points);
+  }
+
+  // How many pixels of the rectangle have the colour.
+  async countColour(colour, [x, y, w, h] = [0, 0, 1024, 768]) {
+    return this.page.evaluate((colour, x, y, w, h) => {
+      const data = document.getElementById('canvas').getContext('2d').getImageData(x, y, w, h).data;
+      let count = 0;
+      for (let i = 0; i < data.length; i += 4) {
+        if (data[i] === colour[0] && data[i + 1] === colour[1] && data[i + 2] === colour[2]) {
+          count += 1;
+        }
+      }
+      return count;
+    }, colour, x, y, w, h);
+  }
+
+  async waitForPixels(points, colour, what) {
+    await poll(async () => (await this.pixels(points)).every(
+      (pixel) => pixel.every((value, i) => value === colour[i])), what);
+  }
+}
+
+// A 24-bit bottom-up BMP: pixel(x, y) gives [r, g, b].
+function readBmp(file) {
+  const bytes = fs.readFileSync(file);
+  const offset = bytes.readUInt32LE(10);
+  const width = bytes.readInt32LE(18);
+  const height = bytes.readInt32LE(22);
+  assert.equal(bytes.readUInt16LE(28), 24, `${file} is not a 24-bit BMP`);
+  assert.ok(height > 0, `${file} is not stored bottom-up`);
+  const rowSize = Math.ceil(width * 3 / 4) * 4;
+  return {
+    width,
+    height,
+    pixel(x, y) {
+      const i = offset + (height - 1 - y) * rowSize + x * 3;
+      return [bytes[i + 2], bytes[i + 1], bytes[i]];
+    },
+  };
+}
+
+function tempDir() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'ostravel-web-'));
+}
+
+module.exports = { GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir };

@@ -1,0 +1,160 @@
+// The installed game's launcher: finds the game program and its data
+// relative to where the launcher itself is installed, changes into the
+// data directory (or the world given with --world) and replaces itself with
+// the game, which takes no arguments and reads its files from its working
+// directory. Signals and the exit status are then the game's own.
+//
+// It never writes a file. Bad arguments give the usage and status 2; a
+// missing world, data directory or game program gives one line and status 1.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "common/Constants.h"
+
+// Set by the build from the install layout, relative to the launcher's
+// directory.
+#ifndef OSTRAVEL_GAME_FROM_LAUNCHER
+#error "OSTRAVEL_GAME_FROM_LAUNCHER is set by the build (tools/CMakeLists.txt)"
+#endif
+#ifndef OSTRAVEL_DATA_FROM_LAUNCHER
+#error "OSTRAVEL_DATA_FROM_LAUNCHER is set by the build (tools/CMakeLists.txt)"
+#endif
+
+namespace {
+
+const char* const usageText =
+    "Usage: ostravel [--world DIR]\n"
+    "       ostravel --help | --version\n";
+
+const char* const helpText =
+    "Plays Ostravel, a small top-down action game, in a 1024x768 window.\n"
+    "What the people you meet say, your inventory and the game's messages\n"
+    "are written to this console.\n"
+    "\n"
+    "Options:\n"
+    "  --world DIR  play the world in DIR (a copy of the game's data folder\n"
+    "               with its level files edited) instead of the installed one\n"
+    "  --help       print this help and exit\n"
+    "  --version    print the version and exit\n"
+    "\n"
+    "Controls:\n"
+    "  Arrow keys (held)  walk; at the edge of the screen, go to the next area\n"
+    "  Space              fire the pistol (once it is armed with W)\n"
+    "  W                  use a weapon: arm the pistol\n"
+    "  H                  use a medkit: heal 20 (only when hurt)\n"
+    "  K                  use a key\n"
+    "  E                  revive the enemies of this area\n"
+    "  I                  list the area's items and your inventory\n"
+    "  R                  restart: a fresh player back in the village\n"
+    "  Escape             quit (so does the window's close button)\n"
+    "\n";
+
+int usageError() {
+    std::fputs(usageText, stderr);
+    return 2;
+}
+
+int failure(const std::string& line) {
+    std::fprintf(stderr, "ostravel: %s\n", line.c_str());
+    return 1;
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The directory the launcher is installed in, symbolic links resolved, so
+// that a link to it from elsewhere (a bin directory) still finds the game.
+std::string launcherDirectory() {
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) {
+        return {};
+    }
+    const std::string self(path, static_cast<std::size_t>(length));
+    return self.substr(0, self.rfind('/'));
+}
+
+// An installed path: the launcher's directory joined with a path relative
+// to it, ".." worked out, so that messages name the place plainly.
+std::string installed(const std::string& home, const char* relative) {
+    return (std::filesystem::path(home) / relative).lexically_normal().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool help = false;
+    bool version = false;
+    bool worldGiven = false;
+    std::string world;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help") {
+            help = true;
+        } else if (argument == "--version") {
+            version = true;
+        } else if (argument == "--world" && i + 1 < argc && !worldGiven) {
+            world = argv[++i];
+            worldGiven = true;
+        } else {
+            return usageError();
+        }
+    }
+    if (worldGiven && world.empty()) {
+        return usageError();
+    }
+
+    const std::string home = launcherDirectory();
+    if (home.empty()) {
+        return failure("cannot tell where the launcher is installed (no /proc/self/exe)");
+    }
+    const std::string data = installed(home, OSTRAVEL_DATA_FROM_LAUNCHER);
+    const std::string game = installed(home, OSTRAVEL_GAME_FROM_LAUNCHER);
+
+    if (help) {
+        std::printf("%s\n%sGame data: %s\n", usageText, helpText, data.c_str());
+        return 0;
+    }
+    if (version) {
+        std::printf("%s %s\n", game::title, game::versionNumber);
+        return 0;
+    }
+
+    if (worldGiven) {
+        struct stat status {};
+        if (stat(world.c_str(), &status) != 0) {
+            return failure("no world directory " + world +
+                           ": give --world a copy of the game's data folder");
+        }
+        if (!S_ISDIR(status.st_mode)) {
+            return failure(world +
+                           " is not a directory: give --world the folder that holds "
+                           "the world's level files and bitmaps");
+        }
+    } else if (!isDirectory(data)) {
+        return failure("the game's data is missing: no directory " + data +
+                       "; reinstall Ostravel, or play a world with --world DIR");
+    }
+    if (access(game.c_str(), X_OK) != 0) {
+        return failure("the game program is missing: no program " + game + "; reinstall Ostravel");
+    }
+
+    const std::string directory = worldGiven ? world : data;
+    if (chdir(directory.c_str()) != 0) {
+        return failure("cannot enter " + directory + ": " + std::strerror(errno));
+    }
+    char* const gameArguments[] = {const_cast<char*>(game.c_str()), nullptr};
+    execv(game.c_str(), gameArguments);
+    return failure("cannot start " + game + ": " + std::strerror(errno));
+}

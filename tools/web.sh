@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The game in a web page.
+#
+#   bash tools/web.sh                           set up, build, serve on 127.0.0.1
+#   bash tools/web.sh build [WORLD_DIR] [SITE]  build the site with WORLD_DIR's world
+#   bash tools/web.sh test                      set up, build, run the browser tests
+#   bash tools/web.sh bench                     measure the page beside the desktop frame
+#
+# The site (default build/web/site) is one static folder: index.html and the
+# files it loads. WORLD_DIR (default data/) holds the bitmaps and level files
+# packed into it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+web_build="$root/build/web"
+# Debian's emscripten runs its tools on Debian's node modules, whichever node
+# comes first on PATH.
+export NODE_PATH=/usr/share/nodejs
+
+# Debian's emscripten and chromium, and the npm packages the tests pin.
+setup() {
+  local packages=(cmake emscripten chromium python3)
+  if ! command -v node > /dev/null; then
+    packages+=(nodejs)
+  fi
+  if ! command -v npm > /dev/null; then
+    packages+=(npm)
+  fi
+  bash "$root/tools/setup.sh" "${packages[@]}"
+  local tests="$root/tests/web"
+  if [ ! -d "$tests/node_modules" ] || [ "$tests/package-lock.json" -nt "$tests/node_modules" ]; then
+    # Puppeteer drives Debian's chromium; it must never fetch a browser.
+    (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
+    touch "$tests/node_modules"
+  fi
+}
+
+# Packs the world's files into world.data and its loader world.js.
+pack_world() {
+  local world="$1" site="$2"
+  local files=()
+  local file
+  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc; do
+    if [ -f "$file" ]; then
+      files+=(--preload "$file@/$(basename "$file")")
+    fi
+  done
+  if [ ${#files[@]} -eq 0 ]; then
+    # Nothing to pack: the game starts and refuses, as it does on the desktop.
+    echo "No world files in $world: the page will show the game's refusal." >&2
+    : > "$site/world.data"
+    echo "// No world files were packed." > "$site/world.js"
+    return
+  fi
+  local log
+  if ! log="$(cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py world.data \
+    "${files[@]}" --use-preload-plugins --js-output=world.js 2>&1 > /dev/null)"; then
+    echo "$log" >&2
+    exit 1
+  fi
+}
+
+build() {
+  local world="${1:-$root/data}"
+  local site="${2:-$web_build/site}"
+  if [ ! -d "$world" ]; then
+    echo "No world folder: $world" >&2
+    exit 1
+  fi
+  world="$(cd "$world" && pwd)"
+  emcmake cmake -S "$root/src/web" -B "$web_build/cmake" -DCMAKE_BUILD_TYPE=Release 2>&1 > /dev/null |
+    { grep -v '^configure: ' || true; } >&2
+  cmake --build "$web_build/cmake" -j2
+  mkdir -p "$site"
+  site="$(cd "$site" && pwd)"
+  cp "$root"/src/web/site/* "$site/"
+  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
+  pack_world "$world" "$site"
+  echo "Built the site in $site with the world of $world"
+}
+
+serve() {
+  local site="$web_build/site" port="${OSTRAVEL_WEB_PORT:-8011}"
+  echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops it)"
+  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+}
+
+case "${1:-}" in
+  "")
+    setup
+    build
+    serve
+    ;;
+  build)
+    shift
+    build "$@"
+    ;;
+  test)
+    setup
+    build
+    node --test --test-reporter=spec "$root/tests/web/"
+    ;;
+  bench)
+    bash "$root/tools/setup.sh"
+    setup
+    build
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build "$root/build" -j2 --target ostravel_bench
+    node "$root/tools/bench/web_bench.js" "$web_build/site" "$root/build/tools/bench/ostravel_bench"
+    ;;
+  *)
+    echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test | bench]" >&2
+    exit 2
+    ;;
+esac
