@@ -37,8 +37,7 @@ class CommandsTest : public GameTest {
         writeEmptyWorld();
         for (int column = 0; column < 3; ++column) {
             for (int row = 0; row < 2; ++row) {
-                writeTextFile("level" + std::to_string(column) + std::to_string(row) + ".map",
-                              uniformMap(mapTypeOf(column, row)));
+                writeLevelFile(column, row, LevelFile::Map, uniformMap(mapTypeOf(column, row)));
             }
         }
     }

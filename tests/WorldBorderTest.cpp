@@ -23,9 +23,8 @@ int mapTypeOf(int column, int row) {
 void writeOpenWorld() {
     for (int column = 0; column < 3; ++column) {
         for (int row = 0; row < 2; ++row) {
-            const std::string base = "level" + std::to_string(column) + std::to_string(row);
-            writeTextFile(base + ".map", uniformMap(mapTypeOf(column, row)));
-            writeTextFile(base + ".dat", "0 0 0\n");
+            writeLevelFile(column, row, LevelFile::Map, uniformMap(mapTypeOf(column, row)));
+            writeLevelFile(column, row, LevelFile::Data, "0 0 0\n");
         }
     }
 }

@@ -13,6 +13,8 @@ packages=(
   # man-page and package checks, and sdl12-compat to test the game on (it
   # installs beside SDL 1.2.15, in a folder of its own).
   libpng-dev desktop-file-utils appstream man-db lintian libsdl1.2-compat
+  # The world editor's text: SDL_ttf for SDL 1.2 and the font it draws with.
+  libsdl-ttf2.0-dev fonts-dejavu-core
 )
 # Given package names, installs those instead (tools/web.sh does).
 if [ $# -gt 0 ]; then

@@ -38,6 +38,8 @@ inline constexpr int tileTypeCount = 37;
 inline constexpr int playerStartX = 655;
 inline constexpr int playerStartY = 55;
 inline constexpr int playerInventorySlots = 5;
+// Pixels the player moves per step.
+inline constexpr int playerSpeed = 20;
 
 // The most bad guys, NPCs or item slots one area may hold.
 inline constexpr int maxAreaCount = 10000;

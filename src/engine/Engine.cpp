@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "world/LevelFiles.h"
+
 Engine::Engine(int width, int height, bool fullscreen) : width(width), height(height) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
@@ -83,5 +85,5 @@ void Engine::flip() {
 }
 
 AreaData& Engine::currentArea() const {
-    return *areas[player->screenX * game::worldRows + player->screenY];
+    return *areas[levelfiles::areaIndex(player->screenX, player->screenY)];
 }

@@ -1,15 +1,5 @@
 #include "engine/Engine.h"
 
-namespace {
-
-// One blit per sprite, with the sprite's own box as the destination: SDL
-// writes the drawn size back into it, which the collision test reads.
-void draw(Sprite& sprite, SDL_Surface* screen) {
-    SDL_UpperBlit(sprite.getImage(), nullptr, screen, sprite.getBox());
-}
-
-}  // namespace
-
 void Engine::drawSprites() {
     // Later draws cover earlier ones: the shot passes under everything, bad
     // guys and NPCs over the player.
@@ -48,7 +38,7 @@ void Engine::drawSprites() {
 
     if (!spatialIndex) {
         for (Sprite* sprite : order) {
-            draw(*sprite, screen);
+            drawSprite(*sprite, screen);
         }
         return;
     }

@@ -35,3 +35,35 @@ MoveDecision decideMove(int x, int y, int step, int screenX, int screenY, int re
     }
     return {MoveDecision::Kind::Step, requested};
 }
+
+PixelPoint stepTarget(int x, int y, int step, int direction) {
+    if (direction == RIGHT) {
+        return {x + step, y};
+    }
+    if (direction == LEFT) {
+        return {x - step, y};
+    }
+    if (direction == DOWN) {
+        return {x, y + step};
+    }
+    if (direction == UP) {
+        return {x, y - step};
+    }
+    return {x, y};
+}
+
+PixelPoint entryPoint(int x, int y, int step, int direction) {
+    if (direction == RIGHT) {
+        return {step * 2, y};
+    }
+    if (direction == LEFT) {
+        return {game::playFieldWidth - step * 2, y};
+    }
+    if (direction == DOWN) {
+        return {x, step * 2};
+    }
+    if (direction == UP) {
+        return {x, game::playFieldHeight - step * 2};
+    }
+    return {x, y};
+}

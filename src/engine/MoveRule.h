@@ -16,3 +16,16 @@ struct MoveDecision {
 };
 
 MoveDecision decideMove(int x, int y, int step, int screenX, int screenY, int requested);
+
+// A position in pixels.
+struct PixelPoint {
+    int x;
+    int y;
+};
+
+// Where one step of `step` pixels toward `direction` takes a position.
+PixelPoint stepTarget(int x, int y, int step, int direction);
+// Where the player stands once he has crossed into the neighbouring area
+// toward `direction`: two steps in from the opposite edge; the other
+// coordinate stays.
+PixelPoint entryPoint(int x, int y, int step, int direction);

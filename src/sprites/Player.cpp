@@ -4,6 +4,7 @@
 
 #include "common/Constants.h"
 #include "common/LiveCount.h"
+#include "engine/MoveRule.h"
 
 Player::Player(const char* file, int x, int y, bool visible)
     : Sprite(file, x, y, visible), prevX(x), prevY(y) {
@@ -37,18 +38,8 @@ void Player::move(int direction) {
     prevX = x;
     prevY = y;
     this->direction = direction;
-    int newX = x;
-    int newY = y;
-    if (direction == RIGHT) {
-        newX += speed;
-    } else if (direction == LEFT) {
-        newX -= speed;
-    } else if (direction == DOWN) {
-        newY += speed;
-    } else if (direction == UP) {
-        newY -= speed;
-    }
-    setPosition(newX, newY);
+    const PixelPoint target = stepTarget(x, y, speed, direction);
+    setPosition(target.x, target.y);
 }
 
 void Player::changeScreen(int direction) {
@@ -56,28 +47,23 @@ void Player::changeScreen(int direction) {
         return;
     }
     this->direction = direction;
-    int newX = x;
-    int newY = y;
     if (direction == RIGHT) {
         printf("moving player screen right\n");
         screenX += 1;
-        newX = speed * 2;
     } else if (direction == LEFT) {
         printf("moving player screen left\n");
         screenX -= 1;
-        newX = game::playFieldWidth - speed * 2;
     } else if (direction == DOWN) {
         printf("moving player screen down\n");
         screenY += 1;
-        newY = speed * 2;
     } else if (direction == UP) {
         printf("moving player screen up\n");
         screenY -= 1;
-        newY = game::playFieldHeight - speed * 2;
     }
-    prevX = newX;
-    prevY = newY;
-    setPosition(newX, newY);
+    const PixelPoint entry = entryPoint(x, y, speed, direction);
+    prevX = entry.x;
+    prevY = entry.y;
+    setPosition(entry.x, entry.y);
 }
 
 void Player::moveBack() {

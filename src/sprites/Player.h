@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "items/Inventory.h"
 #include "sprites/Projectile.h"
@@ -34,7 +35,7 @@ class Player : public Sprite {
     std::unique_ptr<Inventory> inventory;
     std::unique_ptr<Projectile> weapon;
     int direction = LEFT;
-    int speed = 20;
+    int speed = game::playerSpeed;
     int prevX;
     int prevY;
     int maxHealth = 100;

@@ -100,3 +100,7 @@ void Sprite::setPosition(int x, int y) {
     this->x = x;
     this->y = y;
 }
+
+void drawSprite(Sprite& sprite, SDL_Surface* screen) {
+    SDL_UpperBlit(sprite.getImage(), nullptr, screen, sprite.getBox());
+}

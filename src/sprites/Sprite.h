@@ -47,3 +47,7 @@ class Sprite {
     SurfacePtr image;
     std::unique_ptr<SDL_Rect> box;
 };
+
+// Draws a sprite as the game does: one blit of its picture with its own box
+// as the destination, so the box takes the drawn size.
+void drawSprite(Sprite& sprite, SDL_Surface* screen);

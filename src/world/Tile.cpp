@@ -18,3 +18,25 @@ Tile::Tile(const Tile& other) : box(other.box), type(other.type) {
 Tile::~Tile() {
     LiveCount<Tile>::destroyed();
 }
+
+SDL_Rect cellBox(int cell) {
+    SDL_Rect box{};
+    box.x = static_cast<Sint16>(cell % game::tileColumns * game::tileSize);
+    box.y = static_cast<Sint16>(cell / game::tileColumns * game::tileSize);
+    box.h = game::tileSize;
+    box.w = game::tileSize;
+    return box;
+}
+
+SDL_Rect tileClip(int type) {
+    SDL_Rect clip{};
+    clip.x = static_cast<Sint16>(type % game::tileColumns * game::tileSize);
+    clip.y = static_cast<Sint16>(type / game::tileColumns * game::tileSize);
+    clip.h = game::tileSize;
+    clip.w = game::tileSize;
+    return clip;
+}
+
+void drawTile(SDL_Surface* sheet, SDL_Rect& clip, SDL_Surface* screen, Tile& tile) {
+    SDL_UpperBlit(sheet, &clip, screen, &tile.box);
+}

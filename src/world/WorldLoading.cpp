@@ -8,27 +8,10 @@
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
-#include "world/LevelReader.h"
+#include "world/LevelFiles.h"
+#include "world/StartingItems.h"
 
 namespace {
-
-struct StartingItem {
-    const char* name;
-    int type;
-    int x;
-    int y;
-};
-
-// What lies in area (0, 0) when the game starts, in the order it is added.
-constexpr StartingItem startingItems[] = {
-    {"PISTOL", WEAPON, 275, 75},  {"GRAVEYARD KEY", KEY, 275, 180}, {"MEDKIT", HEALTH, 475, 280},
-    {"MEDKIT", HEALTH, 475, 180}, {"MEDKIT", HEALTH, 475, 230},     {"MEDKIT", HEALTH, 425, 380},
-    {"MEDKIT", HEALTH, 625, 280}, {"MEDKIT", HEALTH, 625, 180},
-};
-
-std::string levelFilename(int column, int row, const char* extension) {
-    return "level" + std::to_string(column) + std::to_string(row) + extension;
-}
 
 // Counts beyond the limit would build areas too large to play (or to
 // build at all); they are lowered to it.
@@ -48,23 +31,21 @@ void Engine::setAreaData() {
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             printf("setting up areadata %d,%d\n", column, row);
-            const std::string mapFilename = levelFilename(column, row, ".map");
-            const std::string dataFilename = levelFilename(column, row, ".dat");
+            const std::string mapFilename = levelfiles::fileName(column, row, LevelFile::Map);
+            const std::string dataFilename = levelfiles::fileName(column, row, LevelFile::Data);
 
             DataCounts counts;
-            if (FILE* dataFile = fopen(dataFilename.c_str(), "r")) {
-                LevelReader reader(dataFile);
-                counts = readDataCounts(reader);
+            if (const auto read = levelfiles::readData(dataFilename)) {
+                counts = read->counts;
                 if (counts.failed) {
                     printf("setAreaData: Failed to read data file.\n");
                 }
-                fclose(dataFile);
             }
             const int tempBadGuyNum = limitCount(counts.badGuys, "bad guy");
             const int tempNpcNum = limitCount(counts.npcs, "NPC");
             const int tempItemNum = limitCount(counts.itemSlots, "item slot");
 
-            auto& area = areas[column * game::worldRows + row];
+            auto& area = areas[levelfiles::areaIndex(column, row)];
             area = std::make_unique<AreaData>(tempBadGuyNum, tempNpcNum, tempItemNum, mapFilename);
 
             if (column == 0 && row == 0) {
@@ -82,16 +63,15 @@ void Engine::setAreaData() {
                 area->badGuys[k] = std::make_unique<BadGuy>(game::badGuyBitmap, x, y, true);
             }
 
-            const std::string npcFilename = levelFilename(column, row, ".npc");
+            // Each person reads the file anew, and reports its faults anew.
+            const std::string npcFilename = levelfiles::fileName(column, row, LevelFile::Npc);
             for (int m = 0; m < area->getNumNpcs(); ++m) {
                 NpcRecord record;
-                if (FILE* npcFile = fopen(npcFilename.c_str(), "r")) {
-                    LevelReader reader(npcFile);
-                    record = readNpcRecord(reader);
+                if (const auto read = levelfiles::readNpc(npcFilename)) {
+                    record = read->record;
                     if (record.failed) {
                         printf("setAreaData: Failed to read npc data file.\n");
                     }
-                    fclose(npcFile);
                 }
                 area->npcs[m] =
                     std::make_unique<NPC>(game::npcBitmap, record.x, record.y, true, record.text);
@@ -102,19 +82,8 @@ void Engine::setAreaData() {
 
 void Engine::clipTiles() {
     printf("clipping tiles...");
-    int x = 0;
-    int y = 0;
-    for (auto& clip : clips) {
-        clip = std::make_unique<SDL_Rect>();
-        clip->x = static_cast<Sint16>(x);
-        clip->y = static_cast<Sint16>(y);
-        clip->h = game::tileSize;
-        clip->w = game::tileSize;
-        x += game::tileSize;
-        if (x >= game::tileColumns * game::tileSize) {
-            x = 0;
-            y += game::tileSize;
-        }
+    for (int i = 0; i < game::tileTypeCount; ++i) {
+        clips[i] = std::make_unique<SDL_Rect>(tileClip(i));
     }
     printf("done!\n");
 }
@@ -124,13 +93,11 @@ bool Engine::setUpTiles() {
     const AreaData& area = currentArea();
     printf("Setting tiles from file: %s\n", area.getMapFilename().c_str());
 
-    FILE* mapFile = fopen(area.getMapFilename().c_str(), "r");
-    if (mapFile == nullptr) {
+    const auto read = levelfiles::readMap(area.getMapFilename());
+    if (!read) {
         return false;
     }
-    LevelReader reader(mapFile);
-    const MapNumbers map = readMapNumbers(reader, game::tileCount);
-    fclose(mapFile);
+    const MapNumbers& map = read->map;
 
     // Cells read before a failure take their new tiles; numbers outside the
     // tile types leave the cell as it was.
@@ -154,7 +121,7 @@ bool Engine::setUpTiles() {
 void Engine::drawTiles() {
     for (auto& tile : tiles) {
         if (tile) {
-            SDL_UpperBlit(tileSheet->getImage(), clips[tile->type].get(), screen, &tile->box);
+            drawTile(tileSheet->getImage(), *clips[tile->type], screen, *tile);
         }
     }
 }

@@ -19,8 +19,9 @@ import Xlib.display
 import Xlib.protocol.event
 from Xlib import X
 
-# Set by the runner.
+# Set by the runner. The editor is built next to the game.
 BINARY = None
+EDITOR = None
 DATA_DIR = None
 SERVER = None
 
@@ -203,7 +204,7 @@ class Game:
 class Window:
     """The game's top-level window on our X server."""
 
-    def __init__(self, server, game, timeout=WAIT):
+    def __init__(self, server, game, timeout=WAIT, title=TITLE, title_pattern=TITLE_PATTERN):
         self.server = server
         self.game = game
 
@@ -211,15 +212,15 @@ class Window:
             if not game.running():
                 raise AssertionError("the game ended before its window appeared\n\n" +
                                      game.transcript())
-            found = server.tool("xdotool", "search", "--onlyvisible", "--name", TITLE_PATTERN)
+            found = server.tool("xdotool", "search", "--onlyvisible", "--name", title_pattern)
             ids = found.stdout.split()
             return ids if found.returncode == 0 and ids else None
 
         ids = poll(find, timeout)
         if not ids:
-            raise AssertionError("no visible window titled %r\n\n%s" % (TITLE, game.transcript()))
+            raise AssertionError("no visible window titled %r\n\n%s" % (title, game.transcript()))
         if len(ids) != 1:
-            raise AssertionError("%d windows titled %r" % (len(ids), TITLE))
+            raise AssertionError("%d windows titled %r" % (len(ids), title))
         self.id = ids[0]
         self.xwin = server.x.create_resource_object("window", int(self.id))
 
@@ -251,6 +252,22 @@ class Window:
         result = self.server.tool("xdotool", *args)
         if result.returncode != 0:
             raise AssertionError("xdotool %s failed: %s" % (" ".join(args), result.stderr))
+
+    def pointer_to(self, x, y):
+        """Moves the pointer to (x, y) of the window."""
+        origin = self.xwin.translate_coords(self.server.root, 0, 0)
+        self._xdotool("mousemove", "--sync", str(x - origin.x), str(y - origin.y))
+
+    def click(self, x, y, button=1):
+        self.pointer_to(x, y)
+        self._xdotool("click", str(button))
+
+    def drag(self, start, end, button=1):
+        """Presses the button at `start`, moves to `end` and lets go there."""
+        self.pointer_to(*start)
+        self._xdotool("mousedown", str(button))
+        self.pointer_to(*end)
+        self._xdotool("mouseup", str(button))
 
     def close_button(self):
         """What a window manager sends when the user closes the window."""

@@ -33,7 +33,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import harness  # noqa: E402
 
-MODULES = ["test_startup", "test_play", "test_shipped_world"]
+MODULES = ["test_startup", "test_play", "test_shipped_world", "test_editor"]
 
 
 def failed_tests(result):
@@ -52,6 +52,7 @@ def main(argv):
         return 2
     harness.BINARY = os.path.abspath(argv[1])
     harness.DATA_DIR = os.path.abspath(argv[2])
+    harness.EDITOR = os.path.join(os.path.dirname(harness.BINARY), "ostravel-editor")
     if not os.access(harness.BINARY, os.X_OK):
         print("not an executable: " + harness.BINARY)
         return 2

@@ -1,5 +1,8 @@
 #include "TestSupport.h"
 
+#include "common/Constants.h"
+#include "world/LevelFiles.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -189,21 +192,18 @@ void writeAllBitmaps() {
 }
 
 std::string uniformMap(int fill) {
-    std::string map;
-    for (int row = 0; row < 13; ++row) {
-        for (int column = 0; column < 20; ++column) {
-            map += std::to_string(fill) + (column == 19 ? "\n" : " ");
-        }
-    }
-    return map;
+    return levelfiles::mapText(std::vector<int>(game::tileCount, fill));
+}
+
+void writeLevelFile(int column, int row, LevelFile kind, const std::string& content) {
+    writeTextFile(levelfiles::fileName(column, row, kind), content);
 }
 
 void writeEmptyWorld() {
-    for (int column = 0; column < 3; ++column) {
-        for (int row = 0; row < 2; ++row) {
-            const std::string base = "level" + std::to_string(column) + std::to_string(row);
-            writeTextFile(base + ".map", uniformMap(0));
-            writeTextFile(base + ".dat", "0 0 0\n");
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            writeLevelFile(column, row, LevelFile::Map, uniformMap(0));
+            writeLevelFile(column, row, LevelFile::Data, levelfiles::dataText({0, 0, 0, false}));
         }
     }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "world/LevelFiles.h"
 
 class Engine;
 
@@ -104,6 +105,8 @@ Rgb tileColour(int type);
 void writeAllBitmaps();
 // A 260-number map where every cell is `fill`.
 std::string uniformMap(int fill);
+// One level file of area (column, row), named as the game names it.
+void writeLevelFile(int column, int row, LevelFile kind, const std::string& content);
 // Level files for all six areas: every map of type 0, every area empty.
 void writeEmptyWorld();
 

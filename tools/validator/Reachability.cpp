@@ -1,29 +1,65 @@
 #include "Reachability.h"
 
+#include <algorithm>
 #include <deque>
 
+#include "DrawnBoxes.h"
+#include "common/BoxTests.h"
 #include "common/GameCodes.h"
+#include "engine/MoveRule.h"
+#include "sprites/Sprite.h"
+#include "world/StartingItems.h"
+#include "world/Tile.h"
 
 namespace {
 
-std::string areaName(int column, int row) {
-    return "area (" + std::to_string(column) + "," + std::to_string(row) + ")";
+std::string areaName(int area) {
+    return "area (" + std::to_string(area / game::worldRows) + "," +
+           std::to_string(area % game::worldRows) + ")";
 }
 
 std::string at(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
+// The Engine's collision test: anything whose first box lies on the play
+// field's bound counts as a hit.
+bool collide(const SDL_Rect& first, const SDL_Rect& second) {
+    return onPlayFieldBound(first) || boxesMeet(first, second);
+}
+
 }  // namespace
 
-Reachability::Reachability(const WorldSnapshot& world) : world(world) {
-    const AreaData& start = *world.engine().areas[WorldSnapshot::index(0, 0)];
-    itemTouched.assign(static_cast<std::size_t>(start.getNumItemSlots()), false);
+Reachability::Reachability(const LevelWorld& world, const SpriteSizes& sizes) {
+    // His box takes its size when he is first drawn, at his start.
+    const SDL_Rect startBox = drawnBox(game::playerStartX, game::playerStartY, sizes.player);
+    playerSize = {startBox.w, startBox.h};
+    for (int area = 0; area < game::areaCount; ++area) {
+        const AreaLevel& level = world.areas[area];
+        AreaWalls& walls = areas[area];
+        for (int k = 0; k < game::tileCount; ++k) {
+            walls.solid[k] = game::isSolidTileType(level.tiles[static_cast<std::size_t>(k)]);
+            walls.anySolid = walls.anySolid || walls.solid[k];
+        }
+        // Every person of an area stands where the file says: one box for all.
+        walls.hasNpc = level.hasNpc();
+        walls.npcBox = drawnBox(level.npc.x, level.npc.y, sizes.npc);
+        Sprite npc;
+        npc.setPosition(level.npc.x, level.npc.y);
+        walls.npcAt = {npc.x, npc.y};
+    }
+    const AreaLevel& start = world.area(0, 0);
+    for (int m = 0; m < startingItemsPlaced(start); ++m) {
+        const StartingItem& item = startingItems[m];
+        itemBoxes.push_back(drawnBox(item.x, item.y, sizes.items[item.type]));
+        itemNames.push_back(item.name);
+    }
+    itemTouched.assign(itemBoxes.size(), false);
 }
 
 std::uint64_t Reachability::key(const Position& p) {
     // Positions stay within a few thousand pixels; 16 bits each is plenty.
-    return (static_cast<std::uint64_t>(WorldSnapshot::index(p.column, p.row)) << 32) |
+    return (static_cast<std::uint64_t>(p.area) << 32) |
            (static_cast<std::uint64_t>(p.x + 0x8000) << 16) |
            static_cast<std::uint64_t>(p.y + 0x8000);
 }
@@ -37,52 +73,85 @@ int Reachability::indexOf(const Position& position) {
     return found->second;
 }
 
-Reachability::Position Reachability::step(const Position& from, int direction) {
-    Engine& engine = world.engine();
-    Player& player = *engine.player;
-    player.screenX = from.column;
-    player.screenY = from.row;
-    player.setPosition(from.x, from.y);
-    player.prevX = from.x;
-    player.prevY = from.y;
+bool Reachability::meetsWall(const AreaWalls& walls, SDL_Rect& box) const {
+    // The frame update tests every solid tile; with a box on the bound any
+    // one of them is a hit. Otherwise only tiles near the box can meet it.
+    if (!walls.anySolid) {
+        return false;
+    }
+    if (onPlayFieldBound(box)) {
+        return true;
+    }
+    const int firstColumn = std::max(0, box.x / game::tileSize - 1);
+    const int lastColumn = std::min(game::tileColumns - 1, (box.x + box.w) / game::tileSize + 1);
+    const int firstRow = std::max(0, box.y / game::tileSize - 1);
+    const int lastRow = std::min(game::tileRows - 1, (box.y + box.h) / game::tileSize + 1);
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            const int k = row * game::tileColumns + column;
+            if (walls.solid[k] && boxesMeet(box, cellBox(k))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
 
-    engine.movePlayer(direction);
-    engine.reloadMap = false;
+Reachability::Position Reachability::step(const Position& from, int direction) {
+    const int column = from.area / game::worldRows;
+    const int row = from.area % game::worldRows;
+    const int speed = game::playerSpeed;
+
+    // The move command, as Player::move and Player::changeScreen carry it
+    // out: a step remembers where it came from; an area change remembers
+    // the entry, so a blocked entry stays where it is.
+    body.setPosition(from.x, from.y);
+    int area = from.area;
+    PixelPoint previous{from.x, from.y};
+    const MoveDecision decision = decideMove(from.x, from.y, speed, column, row, direction);
+    if (decision.kind == MoveDecision::Kind::ChangeArea) {
+        const int d = decision.direction;
+        const int newColumn = column + (d == RIGHT ? 1 : d == LEFT ? -1 : 0);
+        const int newRow = row + (d == DOWN ? 1 : d == UP ? -1 : 0);
+        area = levelfiles::areaIndex(newColumn, newRow);
+        previous = entryPoint(from.x, from.y, speed, d);
+        body.setPosition(previous.x, previous.y);
+    } else if (decision.kind == MoveDecision::Kind::Step) {
+        const PixelPoint target = stepTarget(from.x, from.y, speed, direction);
+        body.setPosition(target.x, target.y);
+    }
 
     // The frame update's steps for the player, in its order: NPCs talk and
     // block, items are picked up, walls block, and a blocked step is undone.
-    const int area = WorldSnapshot::index(player.screenX, player.screenY);
-    AreaData& data = *engine.areas[area];
-    SDL_Rect& box = *player.getBox();
+    SDL_Rect box = *body.getBox();
+    box.w = static_cast<Uint16>(playerSize.w);
+    box.h = static_cast<Uint16>(playerSize.h);
+    const AreaWalls& walls = areas[area];
     bool blocked = false;
-    for (int j = 0; j < data.getNumNpcs(); ++j) {
-        if (engine.checkCollision(*data.npcs[j]->getBox(), box)) {
-            npcTalkedTo[area] = true;
-            blocked = true;
-        }
+    if (walls.hasNpc && collide(walls.npcBox, box)) {
+        npcTalkedTo[area] = true;
+        blocked = true;
     }
-    if (area == WorldSnapshot::index(0, 0)) {
-        for (int m = 0; m < data.getNumItemSlots(); ++m) {
-            InventoryItem* item = data.items->get(m);
-            if (item != nullptr && item->visible && engine.checkCollision(box, *item->getBox())) {
+    if (area == levelfiles::areaIndex(0, 0)) {
+        for (std::size_t m = 0; m < itemBoxes.size(); ++m) {
+            if (collide(box, itemBoxes[m])) {
                 itemTouched[m] = true;
             }
         }
     }
-    for (const TileCell& cell : world.tiles(player.screenX, player.screenY).cells) {
-        SDL_Rect tileBox = cell.box;
-        if (game::isSolidTileType(cell.type) && engine.checkCollision(box, tileBox)) {
-            blocked = true;
-        }
-    }
+    blocked = meetsWall(walls, box) || blocked;
     if (blocked) {
-        player.moveBack();
+        body.setPosition(previous.x, previous.y);
     }
-    return {player.screenX, player.screenY, player.x, player.y};
+    return {area, body.x, body.y};
 }
 
 void Reachability::explore() {
-    std::deque<int> queue{indexOf({0, 0, game::playerStartX, game::playerStartY})};
+    if (playerSize.w <= 0 || playerSize.h <= 0) {
+        return;
+    }
+    known.reserve(16384);
+    std::deque<int> queue{indexOf({0, game::playerStartX, game::playerStartY})};
     while (!queue.empty()) {
         const int current = queue.front();
         queue.pop_front();
@@ -95,36 +164,39 @@ void Reachability::explore() {
             }
         }
     }
-    // Leave the player as the game starts him.
-    Player& player = *world.engine().player;
-    player.screenX = 0;
-    player.screenY = 0;
-    player.setPosition(game::playerStartX, game::playerStartY);
 }
 
 int Reachability::areasReached() const {
     std::array<bool, game::areaCount> reached{};
     for (const Position& p : positions) {
-        reached[WorldSnapshot::index(p.column, p.row)] = true;
+        reached[p.area] = true;
     }
-    int count = 0;
-    for (bool r : reached) {
-        count += r ? 1 : 0;
-    }
-    return count;
+    return static_cast<int>(std::count(reached.begin(), reached.end(), true));
 }
 
 std::vector<bool> Reachability::canGetBack() const {
-    std::vector<std::vector<int>> from(positions.size());
+    // Every move backwards, grouped by where it ends: the moves into
+    // position t are sources[start[t] .. start[t + 1]).
+    std::vector<int> start(positions.size() + 1, 0);
+    for (const auto& targets : next) {
+        for (int target : targets) {
+            ++start[static_cast<std::size_t>(target) + 1];
+        }
+    }
+    for (std::size_t t = 0; t < positions.size(); ++t) {
+        start[t + 1] += start[t];
+    }
+    std::vector<int> sources(static_cast<std::size_t>(start.back()));
+    std::vector<int> filled(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < positions.size(); ++i) {
         for (int target : next[i]) {
-            from[target].push_back(static_cast<int>(i));
+            sources[static_cast<std::size_t>(filled[target]++)] = static_cast<int>(i);
         }
     }
     std::vector<bool> back(positions.size(), false);
     std::deque<int> queue;
     for (std::size_t i = 0; i < positions.size(); ++i) {
-        if (positions[i].column == 0 && positions[i].row == 0) {
+        if (positions[i].area == levelfiles::areaIndex(0, 0)) {
             back[i] = true;
             queue.push_back(static_cast<int>(i));
         }
@@ -132,7 +204,8 @@ std::vector<bool> Reachability::canGetBack() const {
     while (!queue.empty()) {
         const int current = queue.front();
         queue.pop_front();
-        for (int source : from[current]) {
+        for (int s = start[current]; s < start[current + 1]; ++s) {
+            const int source = sources[static_cast<std::size_t>(s)];
             if (!back[source]) {
                 back[source] = true;
                 queue.push_back(source);
@@ -142,72 +215,90 @@ std::vector<bool> Reachability::canGetBack() const {
     return back;
 }
 
-void Reachability::report(std::vector<std::string>& problems) const {
-    std::array<bool, game::areaCount> reached{};
-    for (const Position& p : positions) {
-        reached[WorldSnapshot::index(p.column, p.row)] = true;
+void Reachability::markReached(WorldVerdict& verdict) const {
+    for (auto& cells : verdict.reached) {
+        cells.assign(game::tileCount, false);
     }
-    Engine& engine = world.engine();
-    for (int column = 0; column < game::worldColumns; ++column) {
-        for (int row = 0; row < game::worldRows; ++row) {
-            const int area = WorldSnapshot::index(column, row);
-            const AreaData& data = *engine.areas[area];
-            if (!reached[area]) {
-                problems.push_back(areaName(column, row) + " cannot be reached from the start");
-            } else if (data.getNumNpcs() > 0 && !npcTalkedTo[area]) {
-                problems.push_back("the NPC of " + areaName(column, row) + " at " +
-                                   at(data.npcs[0]->x, data.npcs[0]->y) +
-                                   " cannot be talked to: no reachable step touches it");
+    for (const Position& p : positions) {
+        const int lastColumn =
+            std::min(game::tileColumns - 1, (p.x + playerSize.w - 1) / game::tileSize);
+        const int lastRow = std::min(game::tileRows - 1, (p.y + playerSize.h - 1) / game::tileSize);
+        for (int row = p.y / game::tileSize; row <= lastRow; ++row) {
+            for (int column = p.x / game::tileSize; column <= lastColumn; ++column) {
+                verdict.reached[p.area][row * game::tileColumns + column] = true;
             }
         }
     }
+}
 
-    const AreaData& start = *engine.areas[WorldSnapshot::index(0, 0)];
-    for (std::size_t m = 0; m < itemTouched.size(); ++m) {
-        const InventoryItem* item = start.items->get(static_cast<int>(m));
-        if (item != nullptr && item->visible && !itemTouched[m]) {
-            problems.push_back("the starting item " + item->name + " at " + at(item->x, item->y) +
+void Reachability::report(WorldVerdict& verdict) const {
+    std::vector<std::string>& problems = verdict.problems;
+    std::array<bool, game::areaCount> reached{};
+    for (const Position& p : positions) {
+        reached[p.area] = true;
+    }
+    for (int area = 0; area < game::areaCount; ++area) {
+        const AreaWalls& walls = areas[area];
+        if (!reached[area]) {
+            problems.push_back(areaName(area) + " cannot be reached from the start");
+        } else if (walls.hasNpc && !npcTalkedTo[area]) {
+            problems.push_back("the NPC of " + areaName(area) + " at " +
+                               at(walls.npcAt.x, walls.npcAt.y) +
+                               " cannot be talked to: no reachable step touches it");
+            verdict.marks.push_back({area, walls.npcBox});
+        }
+    }
+
+    for (std::size_t m = 0; m < itemBoxes.size(); ++m) {
+        if (!itemTouched[m]) {
+            problems.push_back("the starting item " + itemNames[m] + " at " +
+                               at(itemBoxes[m].x, itemBoxes[m].y) +
                                " cannot be picked up: no reachable step touches it");
+            verdict.marks.push_back({levelfiles::areaIndex(0, 0), itemBoxes[m]});
         }
     }
 
     // A trap: no arrow takes him anywhere. A dead end: he can still move,
     // but never back to the village.
     const std::vector<bool> back = canGetBack();
-    for (int column = 0; column < game::worldColumns; ++column) {
-        for (int row = 0; row < game::worldRows; ++row) {
-            int traps = 0;
-            int deadEnds = 0;
-            const Position* firstTrap = nullptr;
-            const Position* firstDeadEnd = nullptr;
-            for (std::size_t i = 0; i < positions.size(); ++i) {
-                const Position& p = positions[i];
-                if (p.column != column || p.row != row) {
-                    continue;
-                }
-                const int self = static_cast<int>(i);
-                if (next[i][0] == self && next[i][1] == self && next[i][2] == self &&
-                    next[i][3] == self) {
-                    ++traps;
-                    firstTrap = firstTrap != nullptr ? firstTrap : &p;
-                } else if (!back[i]) {
-                    ++deadEnds;
-                    firstDeadEnd = firstDeadEnd != nullptr ? firstDeadEnd : &p;
-                }
+    const auto playerBox = [this](const Position& p) {
+        return SDL_Rect{static_cast<Sint16>(p.x), static_cast<Sint16>(p.y),
+                        static_cast<Uint16>(playerSize.w), static_cast<Uint16>(playerSize.h)};
+    };
+    for (int area = 0; area < game::areaCount; ++area) {
+        int traps = 0;
+        int deadEnds = 0;
+        const Position* firstTrap = nullptr;
+        const Position* firstDeadEnd = nullptr;
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            const Position& p = positions[i];
+            if (p.area != area) {
+                continue;
             }
-            if (traps > 0) {
-                problems.push_back(areaName(column, row) + ": " + std::to_string(traps) +
-                                   " reachable position(s) are traps, from which no move takes "
-                                   "the player anywhere (such as an entry inside a wall); the "
-                                   "first at " +
-                                   at(firstTrap->x, firstTrap->y));
+            const int self = static_cast<int>(i);
+            if (next[i][0] == self && next[i][1] == self && next[i][2] == self &&
+                next[i][3] == self) {
+                ++traps;
+                firstTrap = firstTrap != nullptr ? firstTrap : &p;
+                verdict.marks.push_back({area, playerBox(p)});
+            } else if (!back[i]) {
+                ++deadEnds;
+                firstDeadEnd = firstDeadEnd != nullptr ? firstDeadEnd : &p;
             }
-            if (deadEnds > 0) {
-                problems.push_back(areaName(column, row) + ": from " + std::to_string(deadEnds) +
-                                   " reachable position(s) the player can never get back to "
-                                   "area (0,0); the first at " +
-                                   at(firstDeadEnd->x, firstDeadEnd->y));
-            }
+        }
+        if (traps > 0) {
+            problems.push_back(areaName(area) + ": " + std::to_string(traps) +
+                               " reachable position(s) are traps, from which no move takes "
+                               "the player anywhere (such as an entry inside a wall); the "
+                               "first at " +
+                               at(firstTrap->x, firstTrap->y));
+        }
+        if (deadEnds > 0) {
+            problems.push_back(areaName(area) + ": from " + std::to_string(deadEnds) +
+                               " reachable position(s) the player can never get back to "
+                               "area (0,0); the first at " +
+                               at(firstDeadEnd->x, firstDeadEnd->y));
+            verdict.marks.push_back({area, playerBox(*firstDeadEnd)});
         }
     }
 }

@@ -6,43 +6,62 @@
 #include <unordered_map>
 #include <vector>
 
-#include "WorldSnapshot.h"
+#include "SDL.h"
+#include "WorldVerdict.h"
 #include "common/Constants.h"
+#include "engine/MoveRule.h"
+#include "sprites/Sprite.h"
+#include "world/LevelFiles.h"
 
 // Walks the world as the player can: from his start in area (0,0), one
-// arrow at a time, with the Engine's own move command (edge changes,
-// world border, entry positions), his drawn box, and the frame update's
-// rule for walls and NPCs (a step that ends touching one is undone).
-// Bad guys are left out: they move and can be shot.
+// arrow at a time, on the game's own move rule (edge changes, world
+// border, entry positions), his drawn box, and the frame update's rule for
+// walls and NPCs (a step that ends touching one is undone), through the
+// game's own collision test. Bad guys are left out: they move and can be
+// shot.
 class Reachability {
   public:
-    explicit Reachability(const WorldSnapshot& world);
+    Reachability(const LevelWorld& world, const SpriteSizes& sizes);
 
     void explore();
-    // Adds a line for every area, starting item or NPC he cannot get to,
-    // and for every trap or dead end he can walk into.
-    void report(std::vector<std::string>& problems) const;
+    // Adds a line (and a mark) for every area, starting item or NPC he
+    // cannot get to, and for every trap or dead end he can walk into.
+    void report(WorldVerdict& verdict) const;
+    // Marks the cells his box covers at some reachable position.
+    void markReached(WorldVerdict& verdict) const;
 
     std::size_t positionCount() const { return positions.size(); }
     int areasReached() const;
 
   private:
     struct Position {
-        int column;
-        int row;
+        int area;
         int x;
         int y;
+    };
+    struct AreaWalls {
+        std::array<bool, game::tileCount> solid{};
+        bool anySolid = false;
+        bool hasNpc = false;
+        SDL_Rect npcBox{};
+        PixelPoint npcAt{0, 0};
     };
 
     // Where one arrow press takes him from a position, and what he touches
     // on the way.
     Position step(const Position& from, int direction);
+    bool meetsWall(const AreaWalls& walls, SDL_Rect& box) const;
     int indexOf(const Position& position);
     static std::uint64_t key(const Position& position);
     // Positions from which a walk back to area (0,0) exists.
     std::vector<bool> canGetBack() const;
 
-    const WorldSnapshot& world;
+    std::array<AreaWalls, game::areaCount> areas;
+    std::vector<SDL_Rect> itemBoxes;
+    std::vector<std::string> itemNames;
+    PictureSize playerSize;
+    // The player's body on his walk: placed as the game places him.
+    Sprite body;
     std::vector<Position> positions;
     std::vector<std::array<int, 4>> next;
     std::unordered_map<std::uint64_t, int> known;

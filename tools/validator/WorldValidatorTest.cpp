@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "SDL.h"
 #include "WorldValidator.h"
 #include "common/SurfacePtr.h"
+#include "world/LevelFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -48,19 +50,13 @@ class WorldCopy {
 
     // Sets tiles of a map file, given as {column, row, type}.
     void setTiles(const std::string& map, std::vector<std::array<int, 3>> cells) const {
-        std::ifstream in(path(map));
-        std::vector<int> numbers;
-        for (int n = 0; in >> n;) {
-            numbers.push_back(n);
-        }
+        const auto read = levelfiles::readMap(path(map));
+        ASSERT_TRUE(read && read->map.complete) << map;
+        std::vector<int> numbers = read->map.numbers;
         for (const auto& [column, row, type] : cells) {
             numbers.at(static_cast<std::size_t>(row * 20 + column)) = type;
         }
-        std::ostringstream out;
-        for (std::size_t k = 0; k < numbers.size(); ++k) {
-            out << numbers[k] << (k % 20 == 19 ? '\n' : ' ');
-        }
-        write(map, out.str());
+        write(map, levelfiles::mapText(numbers));
     }
 
     void writeBitmap(const std::string& name, int w, int h) const {
@@ -254,4 +250,60 @@ TEST(WorldMapTest, DrawsAWorldWithDamagedBitmaps) {
                                 world.path("map.bmp") + " > /dev/null 2>&1";
     EXPECT_EQ(std::system(command.c_str()), 0);
     EXPECT_TRUE(fs::exists(world.path("map.bmp")));
+}
+
+TEST(WorldValidatorTest, ChecksAWorldInMemoryWithoutAWindowADirectoryChangeOrAFile) {
+    WorldCopy world;
+    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
+    // An edit not saved: wall in the player's start.
+    levels.area(0, 0).tiles[1 * 20 + 13] = 1;
+
+    const fs::path before = fs::current_path();
+    const auto filesBefore = std::distance(fs::directory_iterator(world.root()), {});
+    const WorldVerdict verdict = WorldValidator::check(levels, sizes);
+    EXPECT_EQ(SDL_GetVideoSurface(), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    EXPECT_EQ(fs::current_path(), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(world.root()), {}), filesBefore);
+
+    EXPECT_NE(joined(verdict.problems)
+                  .find("the player's start (655, 55) touches a solid tile (column 13, row 1)"),
+              std::string::npos)
+        << joined(verdict.problems);
+    // The same world on disk gives the same problems.
+    world.setTiles("level00.map", {{13, 1, 1}});
+    EXPECT_EQ(joined(validate(world)),
+              joined(WorldValidator::check(levels, sizes, world.root().string() + "/").problems));
+}
+
+TEST(WorldValidatorTest, TheVerdictShowsWhereThePlayerCanGoAndWhereTheProblemsAre) {
+    WorldCopy world;
+    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
+    const WorldVerdict sound = WorldValidator::check(levels, sizes);
+    EXPECT_EQ(sound.problems.size(), 0u);
+    EXPECT_TRUE(sound.marks.empty());
+    EXPECT_EQ(sound.summary, "walked 10740 player positions in 6 of 6 areas");
+    for (const auto& cells : sound.reached) {
+        EXPECT_GT(std::count(cells.begin(), cells.end(), true), 0);
+    }
+    // The player's start cell is reached; a border wall never is.
+    EXPECT_TRUE(sound.reached[0][1 * 20 + 13]);
+    EXPECT_FALSE(sound.reached[0][0]);
+
+    // Wall the start in: every other area goes dark and the pistol is framed.
+    for (auto [column, row] : {std::pair{12, 1}, {14, 1}, {13, 2}}) {
+        levels.area(0, 0).tiles[static_cast<std::size_t>(row * 20 + column)] = 1;
+    }
+    const WorldVerdict walledIn = WorldValidator::check(levels, sizes);
+    for (int area = 1; area < 6; ++area) {
+        EXPECT_EQ(std::count(walledIn.reached[area].begin(), walledIn.reached[area].end(), true),
+                  0);
+    }
+    const auto pistol =
+        std::find_if(walledIn.marks.begin(), walledIn.marks.end(), [](const WorldMark& mark) {
+            return mark.area == 0 && mark.box.x == 275 && mark.box.y == 75;
+        });
+    EXPECT_NE(pistol, walledIn.marks.end());
 }

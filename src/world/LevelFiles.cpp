@@ -1,0 +1,251 @@
+#include "world/LevelFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "world/StartingItems.h"
+
+namespace levelfiles {
+
+namespace {
+
+struct FileCloser {
+    void operator()(FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+
+File openForReading(const std::string& path) {
+    return File(std::fopen(path.c_str(), "r"));
+}
+
+const char* extension(LevelFile kind) {
+    switch (kind) {
+        case LevelFile::Map:
+            return ".map";
+        case LevelFile::Data:
+            return ".dat";
+        case LevelFile::Npc:
+            return ".npc";
+    }
+    return "";
+}
+
+// What a new area's person says until the maker gives him a word.
+constexpr int defaultNpcX = 480;
+constexpr int defaultNpcY = 300;
+constexpr const char* defaultNpcWord = "Hello";
+
+// The permissions a new file gets: those of the file it replaces, or the
+// usual ones under the process's umask.
+mode_t modeFor(const std::string& path) {
+    struct stat old {};
+    if (stat(path.c_str(), &old) == 0) {
+        return old.st_mode & 07777;
+    }
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+bool writeAll(int fd, const std::string& content) {
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string fileName(int column, int row, LevelFile kind) {
+    return "level" + std::to_string(column) + std::to_string(row) + extension(kind);
+}
+
+std::string path(const std::string& directory, int column, int row, LevelFile kind) {
+    return directory + "/" + fileName(column, row, kind);
+}
+
+std::optional<MapRead> readMap(const std::string& path, bool lookBeyond) {
+    File file = openForReading(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    LevelReader reader(file.get());
+    MapRead read;
+    read.map = readMapNumbers(reader, game::tileCount);
+    int extra = 0;
+    read.moreFollows = lookBeyond && read.map.complete && reader.readNumber(extra);
+    return read;
+}
+
+std::optional<DataRead> readData(const std::string& path, bool lookBeyond) {
+    File file = openForReading(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    LevelReader reader(file.get());
+    DataRead read;
+    read.counts = readDataCounts(reader);
+    int extra = 0;
+    read.moreFollows = lookBeyond && !read.counts.failed && reader.readNumber(extra);
+    return read;
+}
+
+std::optional<NpcRead> readNpc(const std::string& path, bool lookBeyond) {
+    File file = openForReading(path);
+    if (!file) {
+        return std::nullopt;
+    }
+    LevelReader reader(file.get());
+    NpcRead read;
+    read.record = readNpcRecord(reader);
+    if (lookBeyond && !read.record.failed) {
+        reader.readWord(read.following, npcTextLength);
+    }
+    return read;
+}
+
+std::string mapText(const std::vector<int>& tiles) {
+    std::string text;
+    char number[16];
+    for (std::size_t k = 0; k < tiles.size(); ++k) {
+        std::snprintf(number, sizeof number, "%2d", tiles[k]);
+        text += number;
+        const bool endOfRow = k % game::tileColumns == game::tileColumns - 1;
+        text += endOfRow || k + 1 == tiles.size() ? "\n" : " ";
+    }
+    return text;
+}
+
+std::string dataText(const DataCounts& counts) {
+    return std::to_string(counts.badGuys) + " " + std::to_string(counts.npcs) + " " +
+           std::to_string(counts.itemSlots) + "\n";
+}
+
+std::string npcText(const NpcRecord& record) {
+    return std::to_string(record.x) + " " + std::to_string(record.y) + " " + record.text + "\n";
+}
+
+bool replaceFile(const std::string& directory, const std::string& name, const std::string& content,
+                 std::string& error) {
+    const std::string target = directory + "/" + name;
+    std::string temporary = directory + "/." + name + ".XXXXXX";
+    const int fd = mkstemp(temporary.data());
+    if (fd < 0) {
+        error = "cannot write in " + directory + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool written =
+        writeAll(fd, content) && fchmod(fd, modeFor(target)) == 0 && fsync(fd) == 0;
+    const int writeErrno = errno;
+    const bool closed = close(fd) == 0;
+    if (!written || !closed) {
+        unlink(temporary.c_str());
+        error = "cannot write " + target + ": " + std::strerror(written ? errno : writeErrno);
+        return false;
+    }
+    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
+        error = "cannot replace " + target + ": " + std::strerror(errno);
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+LevelWorld readWorld(const std::string& directory) {
+    LevelWorld world;
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            AreaLevel& area = world.area(column, row);
+            if (auto read = readMap(path(directory, column, row, LevelFile::Map))) {
+                area.mapFound = true;
+                area.mapComplete = read->map.complete;
+                std::copy(read->map.numbers.begin(), read->map.numbers.end(), area.tiles.begin());
+            }
+            if (auto read = readData(path(directory, column, row, LevelFile::Data))) {
+                area.dataFound = true;
+                area.counts = read->counts;
+            }
+            if (auto read = readNpc(path(directory, column, row, LevelFile::Npc))) {
+                area.npcFound = true;
+                area.npcComplete = !read->record.failed;
+                area.npc = read->record;
+            } else if (!area.hasNpc()) {
+                // Nobody stands here, so the game reads nothing; saving then
+                // writes a record a person added later can use.
+                area.npc = {defaultNpcX, defaultNpcY, defaultNpcWord, false};
+            }
+        }
+    }
+    return world;
+}
+
+bool anyLevelFile(const std::string& directory) {
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
+                if (access(path(directory, column, row, kind).c_str(), F_OK) == 0) {
+                    return true;
+                }
+            }
+        }
+    }
+    return false;
+}
+
+LevelWorld emptyWorld() {
+    LevelWorld world;
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            AreaLevel& area = world.area(column, row);
+            for (int k = 0; k < game::tileCount; ++k) {
+                const int tileColumn = k % game::tileColumns;
+                const int tileRow = k / game::tileColumns;
+                const bool outerEdge =
+                    (row == 0 && tileRow == 0) ||
+                    (row == game::worldRows - 1 && tileRow == game::tileRows - 1) ||
+                    (column == 0 && tileColumn == 0) ||
+                    (column == game::worldColumns - 1 && tileColumn == game::tileColumns - 1);
+                area.tiles[static_cast<std::size_t>(k)] = outerEdge ? 1 : 0;
+            }
+            area.counts = {0, 0, column == 0 && row == 0 ? startingItemCount : 0, false};
+            area.npc = {defaultNpcX, defaultNpcY, defaultNpcWord, false};
+            area.mapComplete = true;
+            area.npcComplete = true;
+        }
+    }
+    return world;
+}
+
+bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error) {
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            const AreaLevel& area = world.area(column, row);
+            if (!replaceFile(directory, fileName(column, row, LevelFile::Map), mapText(area.tiles),
+                             error) ||
+                !replaceFile(directory, fileName(column, row, LevelFile::Data),
+                             dataText(area.counts), error) ||
+                !replaceFile(directory, fileName(column, row, LevelFile::Npc), npcText(area.npc),
+                             error)) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace levelfiles

@@ -1,0 +1,309 @@
+#include "EditorApp.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "WorldValidator.h"
+#include "common/Constants.h"
+#include "common/GameCodes.h"
+
+namespace {
+
+bool inPlayField(int x, int y) {
+    return x >= 0 && y >= 0 && x < game::tileColumns * game::tileSize &&
+           y < game::tileRows * game::tileSize;
+}
+
+std::string at(int x, int y) {
+    return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+// A long word, cut to what fits the line.
+std::string shortened(const std::string& text) {
+    constexpr std::size_t shown = 40;
+    return text.size() > shown ? text.substr(0, shown) + "..." : text;
+}
+
+}  // namespace
+
+EditorApp::EditorApp(const std::string& directory, const std::string& shippedDirectory,
+                     const std::string& fontPath) {
+    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+        why = std::string("cannot start SDL: ") + SDL_GetError();
+        return;
+    }
+    SDL_WM_SetCaption(caption, caption);
+    screen =
+        SDL_SetVideoMode(game::screenWidth, game::screenHeight, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    if (screen == nullptr) {
+        why = std::string("cannot open the window: ") + SDL_GetError();
+        return;
+    }
+    SDL_EnableUNICODE(1);
+    world = std::make_unique<WorldEditor>(directory, shippedDirectory);
+    art = std::make_unique<EditorArt>(directory, shippedDirectory);
+    text = std::make_unique<TextPainter>(fontPath, 12);
+    if (!text->ready()) {
+        std::fprintf(stderr, "ostravel-editor: %s; the editor runs without its text\n",
+                     text->error().c_str());
+    }
+    view = std::make_unique<EditorView>(screen, *art, *text);
+    // Standard output carries the verdicts; what was wrong with the files
+    // goes beside it.
+    for (const std::string& problem : world->openingProblems()) {
+        std::fprintf(stderr, "ostravel-editor: %s\n", problem.c_str());
+    }
+}
+
+EditorApp::~EditorApp() {
+    view.reset();
+    text.reset();
+    art.reset();
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        SDL_Quit();
+    }
+}
+
+int EditorApp::cellAt(int x, int y) {
+    if (!inPlayField(x, y)) {
+        return -1;
+    }
+    return y / game::tileSize * game::tileColumns + x / game::tileSize;
+}
+
+void EditorApp::recheck() {
+    if (everChecked && checkedRevision == world->revision()) {
+        return;
+    }
+    everChecked = true;
+    checkedRevision = world->revision();
+    lastVerdict = WorldValidator::check(world->world(), art->sizes());
+    std::string line = playable;
+    if (!lastVerdict.problems.empty()) {
+        line = lastVerdict.problems.front();
+        if (lastVerdict.problems.size() > 1) {
+            line += " (and " + std::to_string(lastVerdict.problems.size() - 1) + " more)";
+        }
+    }
+    if (line != statusLine) {
+        statusLine = line;
+        std::cout << "verdict: " << statusLine << std::endl;
+    }
+}
+
+std::string EditorApp::message() const {
+    if (askedToQuit) {
+        return "Unsaved changes: Escape or close again quits without saving; Ctrl+S saves.";
+    }
+    return world->message();
+}
+
+void EditorApp::paintAt(int x, int y) {
+    const int cell = cellAt(x, y);
+    if (cell < 0) {
+        return;
+    }
+    // A fast drag skips pixels: paint every cell on the way.
+    if (lastCell >= 0 && lastCell != cell) {
+        const int fromColumn = lastCell % game::tileColumns;
+        const int fromRow = lastCell / game::tileColumns;
+        const int toColumn = cell % game::tileColumns;
+        const int toRow = cell / game::tileColumns;
+        const int steps = std::max(std::abs(toColumn - fromColumn), std::abs(toRow - fromRow));
+        for (int i = 1; i < steps; ++i) {
+            const int column = fromColumn + (toColumn - fromColumn) * i / steps;
+            const int row = fromRow + (toRow - fromRow) * i / steps;
+            world->paint(row * game::tileColumns + column);
+        }
+    }
+    world->paint(cell);
+    lastCell = cell;
+}
+
+void EditorApp::requestQuit() {
+    if (!world->unsaved() || askedToQuit) {
+        quitting = true;
+        return;
+    }
+    askedToQuit = true;
+}
+
+void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
+    const SDLKey sym = key.keysym.sym;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
+        typingWord = false;
+        world->setNpcWord(word);
+        return;
+    }
+    if (sym == SDLK_ESCAPE) {
+        typingWord = false;
+        return;
+    }
+    if (sym == SDLK_BACKSPACE) {
+        if (!word.empty()) {
+            word.pop_back();
+        }
+        return;
+    }
+    // Letters, digits and punctuation: what the game's reader takes as one word.
+    Uint16 c = key.keysym.unicode;
+    if (c == 0 && sym >= SDLK_EXCLAIM && sym <= SDLK_z) {
+        c = static_cast<Uint16>(sym);
+    }
+    if (c > ' ' && c < 127 && word.size() < npcTextLength) {
+        word.push_back(static_cast<char>(c));
+    }
+}
+
+void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
+    if (typingWord) {
+        handleTyping(key);
+        return;
+    }
+    const SDLKey sym = key.keysym.sym;
+    const bool shift = (key.keysym.mod & KMOD_SHIFT) != 0;
+    const bool control = (key.keysym.mod & KMOD_CTRL) != 0;
+    if (sym != SDLK_ESCAPE) {
+        askedToQuit = false;
+    }
+    if (control) {
+        if (sym == SDLK_z) {
+            world->undo();
+        } else if (sym == SDLK_y) {
+            world->redo();
+        } else if (sym == SDLK_s) {
+            world->save();
+        }
+        return;
+    }
+    switch (sym) {
+        case SDLK_ESCAPE:
+            requestQuit();
+            break;
+        case SDLK_UP:
+            world->goTo(UP);
+            break;
+        case SDLK_DOWN:
+            world->goTo(DOWN);
+            break;
+        case SDLK_LEFT:
+            world->goTo(LEFT);
+            break;
+        case SDLK_RIGHT:
+            world->goTo(RIGHT);
+            break;
+        case SDLK_n:
+            if (inPlayField(pointerX, pointerY)) {
+                world->placeNpc(pointerX, pointerY);
+            }
+            break;
+        case SDLK_t:
+            world->ensureNpc();
+            typingWord = true;
+            word.clear();
+            break;
+        case SDLK_b:
+            world->changeCount(WorldEditor::Count::BadGuys, shift ? 1 : -1);
+            break;
+        case SDLK_p:
+            world->changeCount(WorldEditor::Count::Npcs, shift ? 1 : -1);
+            break;
+        case SDLK_s:
+            world->changeCount(WorldEditor::Count::ItemSlots, shift ? 1 : -1);
+            break;
+        default:
+            break;
+    }
+}
+
+void EditorApp::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            typingWord = false;
+            requestQuit();
+            break;
+        case SDL_KEYDOWN:
+            handleKey(event.key);
+            break;
+        case SDL_MOUSEMOTION:
+            pointerX = event.motion.x;
+            pointerY = event.motion.y;
+            if (painting) {
+                paintAt(pointerX, pointerY);
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN: {
+            pointerX = event.button.x;
+            pointerY = event.button.y;
+            askedToQuit = false;
+            const int cell = cellAt(pointerX, pointerY);
+            if (event.button.button == SDL_BUTTON_LEFT) {
+                if (cell >= 0) {
+                    painting = true;
+                    lastCell = -1;
+                    world->beginStroke();
+                    paintAt(pointerX, pointerY);
+                } else if (pointerY >= EditorView::paletteY &&
+                           pointerY < EditorView::paletteY + EditorView::paletteCell) {
+                    world->selectTile(pointerX / EditorView::paletteCell);
+                }
+            } else if (event.button.button == SDL_BUTTON_RIGHT && cell >= 0) {
+                world->pickTile(cell);
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (event.button.button == SDL_BUTTON_LEFT && painting) {
+                painting = false;
+                world->endStroke();
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+bool EditorApp::frame() {
+    SDL_Event event;
+    while (!quitting && SDL_PollEvent(&event)) {
+        handle(event);
+    }
+    if (quitting) {
+        return false;
+    }
+    recheck();
+
+    const AreaLevel& area = world->area();
+    const int tile = world->selectedTile();
+    std::vector<std::string> lines;
+    lines.push_back(
+        "Tile " + std::to_string(tile) + (game::isSolidTileType(tile) ? ": blocks" : ": walkable") +
+        "      Area (" + std::to_string(world->column()) + "," + std::to_string(world->row()) +
+        "): " + std::to_string(area.counts.badGuys) + " bad guys, " +
+        std::to_string(area.counts.npcs) + " people, " + std::to_string(area.counts.itemSlots) +
+        " item slots" +
+        (area.hasNpc()
+             ? "      person at " + at(area.npc.x, area.npc.y) + " says " + shortened(area.npc.text)
+             : ""));
+    lines.push_back(typingWord ? "Word: " + word + "_   (Enter keeps it, Escape cancels)"
+                               : message());
+    lines.push_back(statusLine);
+    lines.push_back(help);
+    lines.push_back(moreHelp);
+    view->draw(*world, lastVerdict, lines);
+    SDL_Flip(screen);
+    return true;
+}
+
+int EditorApp::run() {
+    while (true) {
+        const Uint32 start = SDL_GetTicks();
+        if (!frame()) {
+            return 0;
+        }
+        const Uint32 spent = SDL_GetTicks() - start;
+        if (spent < static_cast<Uint32>(game::frameMilliseconds)) {
+            SDL_Delay(game::frameMilliseconds - spent);
+        }
+    }
+}

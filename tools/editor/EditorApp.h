@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "EditorArt.h"
+#include "EditorView.h"
+#include "SDL.h"
+#include "TextPainter.h"
+#include "WorldEditor.h"
+#include "WorldVerdict.h"
+
+// The editor's window: turns mouse and key events into edits, re-checks the
+// world after every change with the validator, and draws it all.
+class EditorApp {
+  public:
+    static constexpr const char* caption = "Ostravel world editor";
+    static constexpr const char* playable =
+        "playable: all six areas, every item and person reachable";
+    // The help lines: every control.
+    static constexpr const char* help =
+        "Left click/drag: paint    Right click: pick the tile    Palette: select    "
+        "Arrows: next area    Ctrl+Z/Ctrl+Y: undo/redo";
+    static constexpr const char* moreHelp =
+        "N: person to the pointer    T: his word    Shift+B/P/S: one more bad guy/person/item "
+        "slot, B/P/S: one fewer    Ctrl+S: save    Esc: quit";
+
+    EditorApp(const std::string& directory, const std::string& shippedDirectory,
+              const std::string& fontPath);
+    ~EditorApp();
+
+    EditorApp(const EditorApp&) = delete;
+    EditorApp& operator=(const EditorApp&) = delete;
+
+    // False with the reason in error() when the window could not be opened.
+    bool ready() const { return screen != nullptr; }
+    const std::string& error() const { return why; }
+
+    // One frame: every pending event, a fresh verdict if the world changed,
+    // the drawing. False once the editor should close.
+    bool frame();
+    // Frames at the game's pace until the editor closes; the exit status.
+    int run();
+
+    WorldEditor& editor() { return *world; }
+    const WorldVerdict& verdict() const { return lastVerdict; }
+    // The verdict's line: the first problem in the validator's words, or
+    // that the world is playable.
+    const std::string& status() const { return statusLine; }
+    // What the editor tells the maker just now (save results, questions).
+    std::string message() const;
+    bool typing() const { return typingWord; }
+    SDL_Surface* surface() const { return screen; }
+
+  private:
+    void handle(const SDL_Event& event);
+    void handleKey(const SDL_KeyboardEvent& key);
+    void handleTyping(const SDL_KeyboardEvent& key);
+    void requestQuit();
+    void paintAt(int x, int y);
+    void recheck();
+    static int cellAt(int x, int y);
+
+    std::string why;
+    SDL_Surface* screen = nullptr;
+    std::unique_ptr<WorldEditor> world;
+    std::unique_ptr<EditorArt> art;
+    std::unique_ptr<TextPainter> text;
+    std::unique_ptr<EditorView> view;
+    WorldVerdict lastVerdict;
+    std::string statusLine;
+    unsigned checkedRevision = 0;
+    bool everChecked = false;
+
+    bool quitting = false;
+    bool askedToQuit = false;
+    bool painting = false;
+    int lastCell = -1;
+    int pointerX = 0;
+    int pointerY = 0;
+    bool typingWord = false;
+    std::string word;
+};

@@ -1,0 +1,517 @@
+// The editor driven as a maker drives it: mouse and key events pushed into
+// SDL's queue, frames run, and then the world, the files, the screen and
+// the console looked at.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "EditorApp.h"
+#include "EditorView.h"
+#include "TestSupport.h"
+#include "common/Constants.h"
+#include "common/GameCodes.h"
+#include "engine/Engine.h"
+#include "world/LevelFiles.h"
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int wall = 1;
+
+int cell(int column, int row) {
+    return row * game::tileColumns + column;
+}
+
+// The middle of a cell on screen.
+int cellX(int column) {
+    return column * game::tileSize + game::tileSize / 2;
+}
+int cellY(int row) {
+    return row * game::tileSize + game::tileSize / 2;
+}
+
+// Six areas walled round, with a passage two tiles wide between every two
+// neighbours. A wall inside area (1,1) cuts off its west end, so the only
+// way from the start to the east of the world is the passage from (0,0)
+// to (1,0), at rows 5 and 6.
+LevelWorld passageWorld() {
+    LevelWorld world = levelfiles::emptyWorld();
+    const int last = game::tileColumns - 1;
+    const int bottom = game::tileRows - 1;
+    for (AreaLevel& area : world.areas) {
+        for (int k = 0; k < game::tileCount; ++k) {
+            const int c = k % game::tileColumns;
+            const int r = k / game::tileColumns;
+            const bool ring = c == 0 || r == 0 || c == last || r == bottom;
+            area.tiles[static_cast<std::size_t>(k)] = ring ? wall : 0;
+        }
+    }
+    const auto set = [&](int column, int row, int tileColumn, int tileRow, int type) {
+        world.area(column, row).tiles[static_cast<std::size_t>(cell(tileColumn, tileRow))] = type;
+    };
+    for (int row = 0; row < game::worldRows; ++row) {
+        for (int column = 0; column + 1 < game::worldColumns; ++column) {
+            for (int r : {5, 6}) {
+                set(column, row, last, r, 0);
+                set(column + 1, row, 0, r, 0);
+            }
+        }
+    }
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int c : {9, 10}) {
+            set(column, 0, c, bottom, 0);
+            set(column, 1, c, 0, 0);
+        }
+    }
+    for (int r = 1; r < bottom; ++r) {
+        set(1, 1, 4, r, wall);
+    }
+    return world;
+}
+
+void writeWorld(const std::string& directory, const LevelWorld& world) {
+    std::string error;
+    ASSERT_TRUE(levelfiles::writeWorld(directory, world, error)) << error;
+}
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void pushMouse(Uint8 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.type = type;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        event.motion.state = button != 0 ? SDL_BUTTON(button) : 0;
+    } else {
+        event.button.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&event);
+}
+
+void click(Uint8 button, int x, int y) {
+    pushMouse(SDL_MOUSEBUTTONDOWN, button, x, y);
+    pushMouse(SDL_MOUSEBUTTONUP, button, x, y);
+}
+
+void press(SDLKey key, int modifiers = KMOD_NONE, Uint16 unicode = 0) {
+    SDL_Event event{};
+    event.type = SDL_KEYDOWN;
+    event.key.type = SDL_KEYDOWN;
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.mod = static_cast<SDLMod>(modifiers);
+    event.key.keysym.unicode = unicode;
+    SDL_PushEvent(&event);
+}
+
+void type(const std::string& text) {
+    for (char c : text) {
+        press(static_cast<SDLKey>(c), KMOD_NONE, static_cast<Uint16>(c));
+    }
+}
+
+// A test with the fixture bitmaps as the shipped world and a world
+// directory of its own, "world".
+class EditorTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        writeAllBitmaps();
+        makeDirectory("world");
+        shipped = dir.path();
+        world = dir.path() + "/world";
+    }
+    void TearDown() override {
+        app.reset();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+
+    EditorApp& open() {
+        app.reset();
+        app = std::make_unique<EditorApp>(world, shipped, OSTRAVEL_EDITOR_FONT);
+        EXPECT_TRUE(app->ready()) << app->error();
+        EXPECT_TRUE(app->frame());
+        return *app;
+    }
+    // Runs frames until the queue is drained; false once the editor closed.
+    bool frames(int count = 2) {
+        for (int i = 0; i < count; ++i) {
+            if (!app->frame()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    int tileAt(int column, int row) const {
+        return app->editor().area().tiles[static_cast<std::size_t>(cell(column, row))];
+    }
+
+    TempDir dir;
+    ConsoleCapture capture;
+    std::string shipped;
+    std::string world;
+    std::unique_ptr<EditorApp> app;
+};
+
+}  // namespace
+
+TEST_F(EditorTest, OpensOnTheFirstAreaDrawnAsTheGameDrawsIt) {
+    writeWorld(world, passageWorld());
+    EditorApp& editor = open();
+    EXPECT_EQ(editor.editor().column(), 0);
+    EXPECT_EQ(editor.editor().row(), 0);
+    SDL_Surface* screen = editor.surface();
+    // Tile k at 50 * (k mod 20), 50 * (k div 20): a wall cell of the border.
+    EXPECT_TRUE(sameColour(screen, 2, 2, tileColour(wall)));
+    EXPECT_TRUE(sameColour(screen, 19 * 50 + 2, 4 * 50 + 2, tileColour(wall)));
+    // The starting items and the player where they stand.
+    EXPECT_TRUE(sameColour(screen, 275 + 3, 75 + 3, art::weapon));
+    EXPECT_TRUE(sameColour(screen, 655 + 3, 55 + 3, art::player));
+    // The palette: tile k at x = 25 * k from (0, 655).
+    for (int k : {0, 1, 20, 36}) {
+        EXPECT_TRUE(sameColour(screen, 25 * k + 12, 655 + 12, tileColour(k))) << k;
+    }
+}
+
+TEST_F(EditorTest, APaintStrokeIsOneStepToUndoAndRedo) {
+    writeWorld(world, passageWorld());
+    open();
+    click(SDL_BUTTON_LEFT, 25 * 23 + 5, 660);  // select tile 23 on the palette
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(3), cellY(3));
+    pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(7), cellY(3));  // a fast drag
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(7), cellY(3));
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->editor().selectedTile(), 23);
+    for (int c = 3; c <= 7; ++c) {
+        EXPECT_EQ(tileAt(c, 3), 23) << c;
+    }
+    EXPECT_TRUE(sameColour(app->surface(), 5 * 50 + 2, 3 * 50 + 2, tileColour(23)));
+
+    press(SDLK_z, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    for (int c = 3; c <= 7; ++c) {
+        EXPECT_EQ(tileAt(c, 3), 0) << c;
+    }
+    press(SDLK_y, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(tileAt(5, 3), 23);
+}
+
+TEST_F(EditorTest, RightClickPicksTheTileUnderThePointer) {
+    writeWorld(world, passageWorld());
+    open();
+    click(SDL_BUTTON_RIGHT, cellX(0), cellY(4));
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->editor().selectedTile(), wall);
+    EXPECT_EQ(tileAt(0, 4), wall);
+}
+
+TEST_F(EditorTest, ArrowsGoToTheNeighbourAndStopAtTheBorder) {
+    writeWorld(world, passageWorld());
+    open();
+    struct Move {
+        SDLKey key;
+        int column;
+        int row;
+    };
+    const Move moves[] = {{SDLK_LEFT, 0, 0},  {SDLK_UP, 0, 0},    {SDLK_RIGHT, 1, 0},
+                          {SDLK_RIGHT, 2, 0}, {SDLK_RIGHT, 2, 0}, {SDLK_DOWN, 2, 1},
+                          {SDLK_DOWN, 2, 1},  {SDLK_LEFT, 1, 1}};
+    for (const Move& move : moves) {
+        press(move.key);
+        ASSERT_TRUE(frames(1));
+        EXPECT_EQ(app->editor().column(), move.column);
+        EXPECT_EQ(app->editor().row(), move.row);
+    }
+}
+
+TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_RIGHT);
+    pushMouse(SDL_MOUSEMOTION, 0, 400, 300);
+    press(SDLK_n);
+    ASSERT_TRUE(frames());
+    const AreaLevel& area = app->editor().area();
+    EXPECT_EQ(area.counts.npcs, 1);
+    EXPECT_EQ(area.npc.x, 400);
+    EXPECT_EQ(area.npc.y, 300);
+    EXPECT_TRUE(sameColour(app->surface(), 405, 305, art::npc));
+
+    // Blanks are not part of a word; Backspace takes a character back.
+    press(SDLK_t);
+    type("Go east!?");
+    press(SDLK_BACKSPACE);
+    press(SDLK_RETURN);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(area.npc.text, "Goeast!");
+
+    press(SDLK_t);
+    type("Nope");
+    press(SDLK_ESCAPE);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(area.npc.text, "Goeast!");
+    EXPECT_FALSE(app->typing());
+}
+
+TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_t);
+    // SDL's queue holds 128 events: a frame after every 100 keys.
+    for (int i = 0; i < 300; ++i) {
+        press(SDLK_a, KMOD_NONE, 'a');
+        if (i % 100 == 99) {
+            ASSERT_TRUE(frames(1));
+        }
+    }
+    press(SDLK_RETURN);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->editor().area().npc.text, std::string(npcTextLength, 'a'));
+    EXPECT_EQ(app->editor().area().counts.npcs, 1);
+}
+
+TEST_F(EditorTest, ShiftRaisesACountAndThePlainKeyLowersItWithinTheLimits) {
+    LevelWorld fixture = passageWorld();
+    fixture.area(1, 0).counts = {game::maxAreaCount, 0, 2, false};
+    writeWorld(world, fixture);
+    open();
+    press(SDLK_RIGHT);
+    press(SDLK_b, KMOD_LSHIFT);  // already at the limit
+    press(SDLK_p, KMOD_LSHIFT);
+    press(SDLK_p, KMOD_RSHIFT);
+    press(SDLK_s);
+    press(SDLK_s);
+    press(SDLK_s);  // not below 0
+    ASSERT_TRUE(frames());
+    const DataCounts& counts = app->editor().area().counts;
+    EXPECT_EQ(counts.badGuys, game::maxAreaCount);
+    EXPECT_EQ(counts.npcs, 2);
+    EXPECT_EQ(counts.itemSlots, 0);
+    press(SDLK_b);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(counts.badGuys, game::maxAreaCount - 1);
+}
+
+TEST_F(EditorTest, UndoReachesAcrossAreasAndShowsWhereTheChangeWas) {
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_b, KMOD_LSHIFT);
+    press(SDLK_RIGHT);
+    press(SDLK_RIGHT);
+    click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+    click(SDL_BUTTON_LEFT, cellX(5), cellY(5));
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(tileAt(5, 5), wall);
+    press(SDLK_z, KMOD_LCTRL);
+    press(SDLK_z, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->editor().column(), 0);
+    EXPECT_EQ(app->editor().area().counts.badGuys, 0);
+    EXPECT_EQ(app->editor().world().area(2, 0).tiles[cell(5, 5)], 0);
+    press(SDLK_y, KMOD_LCTRL);
+    press(SDLK_y, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->editor().column(), 2);
+    EXPECT_EQ(tileAt(5, 5), wall);
+    EXPECT_EQ(app->editor().world().area(0, 0).counts.badGuys, 1);
+}
+
+TEST_F(EditorTest, WallingOffThePassageShowsTheFarAreaUnreachableUntilUndone) {
+    writeWorld(world, passageWorld());
+    open();
+    EXPECT_EQ(app->status(), EditorApp::playable);
+    EXPECT_EQ(capture.take(), std::string("verdict: ") + EditorApp::playable + "\n");
+    // A reached cell is tinted: no longer the plain grass colour.
+    EXPECT_FALSE(sameColour(app->surface(), cellX(10), cellY(6), tileColour(0)));
+    EXPECT_TRUE(app->verdict().reached[levelfiles::areaIndex(1, 0)][cell(10, 6)]);
+
+    click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(19), cellY(5));
+    pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    ASSERT_TRUE(frames());
+    const std::string verdictLine =
+        "verdict: the edge between area (0,0) and area (1,0) is open on the east side only at "
+        "row 5; passages must line up (and ";
+    const std::string printed = capture.take();
+    EXPECT_EQ(printed.rfind(verdictLine, 0), 0u) << printed;
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '\n'), 1) << printed;
+    EXPECT_EQ(printed.substr(verdictLine.size() - 5),
+              "(and " + std::to_string(app->verdict().problems.size() - 1) + " more)\n");
+    const auto& problems = app->verdict().problems;
+    EXPECT_NE(
+        std::find(problems.begin(), problems.end(), "area (1,0) cannot be reached from the start"),
+        problems.end());
+    const auto& far = app->verdict().reached[levelfiles::areaIndex(1, 0)];
+    EXPECT_EQ(std::count(far.begin(), far.end(), true), 0);
+    // The passage's ends are framed in red.
+    EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, {255, 30, 30}));
+
+    press(SDLK_z, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->status(), EditorApp::playable);
+    EXPECT_EQ(capture.take(), std::string("verdict: ") + EditorApp::playable + "\n");
+}
+
+TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
+    writeWorld(world, passageWorld());
+    open();
+    pushMouse(SDL_MOUSEMOTION, 0, 300, 400);
+    press(SDLK_n);
+    press(SDLK_t);
+    type("Hi");
+    press(SDLK_RETURN);
+    press(SDLK_b, KMOD_LSHIFT);
+    click(SDL_BUTTON_LEFT, 25 * 5 + 3, 670);
+    click(SDL_BUTTON_LEFT, cellX(2), cellY(2));
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_FALSE(app->editor().unsaved());
+    EXPECT_EQ(bytesOf(world + "/level00.npc"), "300 400 Hi\n");
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "1 1 8\n");
+
+    // No temporary file is left behind.
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(world)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        ++files;
+    }
+    EXPECT_EQ(files, 18 + 12);  // the level files and the bitmaps it lacked
+
+    app.reset();
+    ASSERT_EQ(chdir(world.c_str()), 0);
+    capture.take();
+    {
+        Engine game(game::screenWidth, game::screenHeight, false);
+        ASSERT_FALSE(game.error);
+        EXPECT_EQ(game.areas[0]->getNumBadGuys(), 1);
+        EXPECT_EQ(game.areas[0]->npcs[0]->getText(), "Hi");
+        EXPECT_EQ(game.tiles[cell(2, 2)]->type, 5);
+    }
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {
+    writeWorld(world, passageWorld());
+    const std::string shortMap = bytesOf(world + "/level10.map").substr(0, 40) + " grass";
+    writeTextFile(world + "/level10.map", shortMap);
+    writeTextFile(world + "/level21.dat", "2 x 0\n");
+    open();
+    EXPECT_NE(app->message().find("level10.map, level21.dat"), std::string::npos) << app->message();
+    // As far as the game reads it: the numbers before the word, then grass.
+    EXPECT_EQ(app->editor().world().area(1, 0).tiles[0], wall);
+    EXPECT_EQ(app->editor().world().area(1, 0).tiles[cell(5, 5)], 0);
+    EXPECT_EQ(app->editor().world().area(2, 1).counts.badGuys, 2);
+
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(bytesOf(world + "/level10.map"), shortMap);
+    EXPECT_NE(app->message().find("Ctrl+S again"), std::string::npos) << app->message();
+    EXPECT_FALSE(fs::exists(world + "/tile.bmp"));
+
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(bytesOf(world + "/level10.map"),
+              levelfiles::mapText(app->editor().world().area(1, 0).tiles));
+    EXPECT_EQ(bytesOf(world + "/level21.dat"), "2 0 0\n");
+}
+
+TEST_F(EditorTest, ADirectoryThatCannotBeWrittenKeepsTheEditsAndSaysWhy) {
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_b, KMOD_LSHIFT);
+    ASSERT_TRUE(frames());
+    // A file where the directory was: nothing can be written there any more.
+    fs::rename(world, dir.path() + "/moved");
+    writeTextFile(world, "not a directory\n");
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_TRUE(app->editor().unsaved());
+    EXPECT_EQ(app->editor().world().area(0, 0).counts.badGuys, 1);
+    EXPECT_EQ(app->message(), "Not saved: cannot write in " + world +
+                                  ": Not a directory. Your edits stay in the window.");
+    EXPECT_EQ(bytesOf(world), "not a directory\n");
+}
+
+TEST_F(EditorTest, ADirectoryWithoutWritePermissionKeepsTheEdits) {
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "permissions do not bind root";
+    }
+    writeWorld(world, passageWorld());
+    open();
+    press(SDLK_b, KMOD_LSHIFT);
+    chmod(world.c_str(), 0555);
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    chmod(world.c_str(), 0755);
+    EXPECT_TRUE(app->editor().unsaved());
+    EXPECT_EQ(app->message(), "Not saved: cannot write in " + world +
+                                  ": Permission denied. Your edits stay in the window.");
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
+}
+
+TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEighteen) {
+    // Not there yet: saving makes it.
+    world = dir.path() + "/new";
+    open();
+    const LevelWorld& fresh = app->editor().world();
+    EXPECT_EQ(fresh.area(0, 0).tiles[cell(0, 0)], wall);
+    EXPECT_EQ(fresh.area(0, 0).tiles[cell(5, 5)], 0);
+    EXPECT_EQ(fresh.area(1, 0).tiles[cell(0, 5)], 0);  // inner edges are open
+    EXPECT_EQ(app->status(), EditorApp::playable);
+    EXPECT_EQ(fresh.area(1, 1).tiles[cell(5, 12)], wall);
+    press(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
+    EXPECT_EQ(bytesOf(world + "/level21.dat"), "0 0 0\n");
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
+                EXPECT_TRUE(fs::exists(levelfiles::path(world, column, row, kind)));
+            }
+        }
+    }
+}
+
+TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {
+    struct Way {
+        const char* name;
+        void (*quit)();
+    };
+    const Way ways[] = {{"Escape", [] { press(SDLK_ESCAPE); }}, {"close", pushQuit}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        writeWorld(world, passageWorld());
+        open();
+        way.quit();
+        EXPECT_FALSE(frames(1)) << "nothing to lose: it closes at once";
+
+        open();
+        press(SDLK_b, KMOD_LSHIFT);
+        way.quit();
+        ASSERT_TRUE(frames(1));
+        EXPECT_NE(app->message().find("Unsaved changes"), std::string::npos);
+        way.quit();
+        EXPECT_FALSE(frames(1));
+        EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
+    }
+}

@@ -1,0 +1,146 @@
+#include "EditorView.h"
+
+#include <algorithm>
+
+#include "DrawnBoxes.h"
+#include "common/Constants.h"
+#include "world/StartingItems.h"
+#include "world/Tile.h"
+
+namespace {
+
+// The see-through blue laid over the cells the player can reach.
+constexpr Uint8 tintAlpha = 110;
+
+}  // namespace
+
+EditorView::EditorView(SDL_Surface* screen, EditorArt& art, TextPainter& text)
+    : screen(screen), art(art), text(text) {
+    const SDL_PixelFormat& format = *screen->format;
+    tint.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, game::tileSize, game::tileSize,
+                                    format.BitsPerPixel, format.Rmask, format.Gmask, format.Bmask,
+                                    format.Amask));
+    if (tint) {
+        SDL_FillRect(tint.get(), nullptr, SDL_MapRGB(tint->format, 120, 200, 255));
+        SDL_SetAlpha(tint.get(), SDL_SRCALPHA, tintAlpha);
+    }
+}
+
+void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
+                      const std::vector<std::string>& lines) {
+    SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
+    drawTiles(editor);
+    drawTint(editor, verdict);
+    drawSprites(editor);
+    drawMarks(editor, verdict);
+    drawPalette(editor);
+    int y = textY;
+    for (const std::string& line : lines) {
+        text.write(screen, textX, y, line, {230, 230, 220, 0});
+        y += std::max(text.lineHeight(), 14);
+    }
+    // Over the end of a long line.
+    drawSmallMap(editor, verdict);
+}
+
+void EditorView::drawTiles(const WorldEditor& editor) {
+    const AreaLevel& area = editor.area();
+    SDL_Surface* sheet = art.tileSheet().getImage();
+    for (int k = 0; k < game::tileCount; ++k) {
+        const int type = area.tiles[static_cast<std::size_t>(k)];
+        // A number outside the tile types draws nothing: the game would
+        // leave whatever the cell held before.
+        if (type >= 0 && type < game::tileTypeCount) {
+            const SDL_Rect box = cellBox(k);
+            Tile tile(box.x, box.y, type);
+            SDL_Rect clip = tileClip(type);
+            drawTile(sheet, clip, screen, tile);
+        }
+    }
+}
+
+void EditorView::drawSprites(const WorldEditor& editor) {
+    const AreaLevel& area = editor.area();
+    // The game's drawing order: items, the player, then the people.
+    if (editor.areaIndex() == levelfiles::areaIndex(0, 0)) {
+        for (int m = 0; m < startingItemsPlaced(area); ++m) {
+            const StartingItem& item = startingItems[m];
+            Sprite& picture = art.item(item.type);
+            picture.setPosition(item.x, item.y);
+            drawSprite(picture, screen);
+        }
+        art.player().setPosition(game::playerStartX, game::playerStartY);
+        drawSprite(art.player(), screen);
+    }
+    if (area.hasNpc()) {
+        art.npc().setPosition(area.npc.x, area.npc.y);
+        drawSprite(art.npc(), screen);
+    }
+}
+
+void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict) {
+    const std::vector<bool>& reached = verdict.reached[editor.areaIndex()];
+    if (tint) {
+        for (int k = 0; k < game::tileCount && k < static_cast<int>(reached.size()); ++k) {
+            if (reached[static_cast<std::size_t>(k)]) {
+                SDL_Rect box = cellBox(k);
+                SDL_BlitSurface(tint.get(), nullptr, screen, &box);
+            }
+        }
+    }
+}
+
+void EditorView::drawMarks(const WorldEditor& editor, const WorldVerdict& verdict) {
+    const Uint32 red = SDL_MapRGB(screen->format, 255, 30, 30);
+    for (const WorldMark& mark : verdict.marks) {
+        if (mark.area == editor.areaIndex()) {
+            SDL_Rect box = mark.box;
+            box.w = std::max<Uint16>(box.w, 6);
+            box.h = std::max<Uint16>(box.h, 6);
+            frame(box, 3, red);
+        }
+    }
+}
+
+void EditorView::drawPalette(const WorldEditor& editor) {
+    if (art.palette() != nullptr) {
+        SDL_Rect place{0, paletteY, 0, 0};
+        SDL_BlitSurface(art.palette(), nullptr, screen, &place);
+    }
+    const SDL_Rect selected{static_cast<Sint16>(editor.selectedTile() * paletteCell), paletteY,
+                            paletteCell, paletteCell};
+    frame(selected, 2, SDL_MapRGB(screen->format, 255, 255, 0));
+}
+
+void EditorView::drawSmallMap(const WorldEditor& editor, const WorldVerdict& verdict) {
+    const Uint32 reachedColour = SDL_MapRGB(screen->format, 60, 150, 70);
+    const Uint32 lostColour = SDL_MapRGB(screen->format, 170, 40, 40);
+    const Uint32 here = SDL_MapRGB(screen->format, 255, 255, 255);
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            const int area = levelfiles::areaIndex(column, row);
+            const auto& cells = verdict.reached[area];
+            const bool reached = std::find(cells.begin(), cells.end(), true) != cells.end();
+            SDL_Rect box{static_cast<Sint16>(smallMapX + column * (smallMapArea + 2)),
+                         static_cast<Sint16>(smallMapY + row * (smallMapArea * 2 / 3 + 2)),
+                         smallMapArea, smallMapArea * 2 / 3};
+            SDL_FillRect(screen, &box, reached ? reachedColour : lostColour);
+            if (area == editor.areaIndex()) {
+                frame(box, 2, here);
+            }
+        }
+    }
+}
+
+void EditorView::frame(SDL_Rect box, int thickness, Uint32 colour) {
+    const Sint16 t = static_cast<Sint16>(thickness);
+    SDL_Rect sides[4] = {
+        {box.x, box.y, box.w, static_cast<Uint16>(t)},
+        {box.x, static_cast<Sint16>(box.y + box.h - t), box.w, static_cast<Uint16>(t)},
+        {box.x, box.y, static_cast<Uint16>(t), box.h},
+        {static_cast<Sint16>(box.x + box.w - t), box.y, static_cast<Uint16>(t), box.h},
+    };
+    for (SDL_Rect& side : sides) {
+        SDL_FillRect(screen, &side, colour);
+    }
+}

@@ -1,0 +1,97 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "world/LevelFiles.h"
+
+// The world being edited, with everything a change can do to it: paint and
+// pick tiles, go to another area, place the area's person and give him his
+// word, change the three counts, undo and redo, and save. It knows nothing
+// of the window; EditorApp turns events into these calls.
+class WorldEditor {
+  public:
+    enum class Count { BadGuys, Npcs, ItemSlots };
+    enum class SaveResult { Saved, AskedToConfirm, Failed };
+
+    // Opens the world in directory, or an empty world when it holds no
+    // level file. Missing bitmaps are taken from shippedDirectory when saving.
+    WorldEditor(std::string directory, std::string shippedDirectory);
+
+    const LevelWorld& world() const { return levels; }
+    const std::string& directory() const { return dir; }
+    int column() const { return areaColumn; }
+    int row() const { return areaRow; }
+    int areaIndex() const { return levelfiles::areaIndex(areaColumn, areaRow); }
+    const AreaLevel& area() const { return levels.areas[areaIndex()]; }
+
+    int selectedTile() const { return selected; }
+    void selectTile(int type);
+    // Selects the tile in a cell of the current area.
+    void pickTile(int cell);
+
+    // A paint stroke: every cell painted between begin and end is one step
+    // for undo.
+    void beginStroke();
+    void paint(int cell);
+    void endStroke();
+
+    // Goes to the neighbouring area toward a Direction; false at the border.
+    bool goTo(int direction);
+
+    // The person's top-left at (x, y); gives the area a person if it has none.
+    void placeNpc(int x, int y);
+    // Gives the area a person if it has none (typing his word begins).
+    void ensureNpc();
+    void setNpcWord(const std::string& word);
+    // Raises or lowers a count by one, within 0 and the game's limit.
+    void changeCount(Count which, int delta);
+
+    bool undo();
+    bool redo();
+
+    // Writes all eighteen level files (and any bitmap the directory lacks).
+    // While a file that could not be read completely would be replaced, the
+    // first call only warns.
+    SaveResult save();
+
+    bool unsaved() const { return changed; }
+    // Counts every change to the world, so a viewer knows when to look again.
+    unsigned revision() const { return changes; }
+    // What the last action has to tell the maker ("" for nothing).
+    const std::string& message() const { return note; }
+    // What was wrong with the files when they were opened, one line each.
+    const std::vector<std::string>& openingProblems() const { return problemsOnOpening; }
+
+  private:
+    struct Step {
+        LevelWorld world;
+        int column;
+        int row;
+    };
+    // Records the world as it is, before a change, for undo.
+    void remember();
+    void changedNow();
+    void restore(std::vector<Step>& from, std::vector<Step>& to);
+    AreaLevel& editable() { return levels.areas[areaIndex()]; }
+
+    std::string dir;
+    std::string shipped;
+    LevelWorld levels;
+    int areaColumn = 0;
+    int areaRow = 0;
+    int selected = 0;
+    bool changed = false;
+    unsigned changes = 0;
+    std::string note;
+
+    std::vector<Step> undoSteps;
+    std::vector<Step> redoSteps;
+    bool stroking = false;
+    bool strokeChanged = false;
+
+    // Files read only in part, which the first save does not replace.
+    std::vector<std::string> unreadable;
+    bool saveWarned = false;
+    std::vector<std::string> problemsOnOpening;
+};
