@@ -245,31 +245,36 @@ var LibraryOstravelWeb = {
     webLayer.changed(SDL.surfaces[surf]);
   },
 
-  // SDL 1.2's open: null, with "Couldn't open NAME", for a file that is not
-  // there. Emscripten's never fails, and numbers its handles from 0, which
-  // reads as null in C: handle 0 is kept unused here.
-  SDL_RWFromFile__deps: ['$webLayer', '$FS', '$PATH_FS'],
-  SDL_RWFromFile: function(name, mode) {
+  // SDL 1.2's error text, with the %s and %d the game's messages use.
+  SDL_SetError__deps: ['$webLayer'],
+  SDL_SetError: function(format, args) {
+    var text = UTF8ToString(format).replace(/%[sd%]/g, function(spec) {
+      if (spec === '%%') {
+        return '%';
+      }
+      var value = HEAP32[args >> 2];
+      args += 4;
+      return spec === '%s' ? UTF8ToString(value) : String(value);
+    });
+    webLayer.setError(text);
+    return -1;
+  },
+
+  // The picture of a file of the packed world, which the browser decoded
+  // while the page loaded (WebFiles.cpp reads the file for the game). Handle
+  // 0 of emscripten's loader reads as null in C: it is kept unused.
+  web_img_load_rw: LibraryManager.library.IMG_Load_RW,
+  web_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
+  web_load_picture__deps: ['$webLayer', 'web_img_load_rw'],
+  web_load_picture: function(name) {
     var file = UTF8ToString(name);
-    if (!FS.analyzePath(PATH_FS.resolve(file)).exists) {
-      webLayer.setError("Couldn't open " + file);
-      return 0;
-    }
     if (SDL.rwops.length === 0) {
       SDL.rwops.push(null);
     }
     SDL.rwops.push({ filename: file, mimetype: Browser.getMimetype(file) });
-    return SDL.rwops.length - 1;
-  },
-
-  // Emscripten sets no error text when the browser could not decode a file.
-  web_img_load_rw: LibraryManager.library.IMG_Load_RW,
-  web_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
-  SDL_LoadBMP_RW__deps: ['$webLayer', 'web_img_load_rw'],
-  SDL_LoadBMP_RW: function(rwops, freesrc) {
-    var file = SDL.rwops[rwops] && SDL.rwops[rwops].filename;
-    var surf = _web_img_load_rw(rwops, freesrc);
-    if (!surf && file !== undefined) {
+    var surf = _web_img_load_rw(SDL.rwops.length - 1, 1);
+    if (!surf) {
+      // Emscripten sets no error text when the browser could not decode it.
       webLayer.setError('Could not decode ' + file + ' as a picture');
     }
     return surf;
