@@ -20,6 +20,12 @@ var LibraryOstravelWeb = {
       SDL.errorMessage = webLayer.errors[text];
     },
 
+    // SDL 1.2 keeps a surface's lock count in the surface; emscripten keeps
+    // it in its own record only and leaves the field as malloc left it.
+    showLocked: function(surf) {
+      HEAP32[(surf + {{{ C_STRUCTS.SDL_Surface.locked }}}) >> 2] = SDL.surfaces[surf].locked || 0;
+    },
+
     sendQuit: function() {
       // Emscripten's SDL turns a page 'unload' into SDL_QUIT.
       SDL.events.push({ type: 'unload' });
@@ -234,7 +240,9 @@ var LibraryOstravelWeb = {
     if (surf === SDL.screen) {
       webLayer.flush();
     }
-    return _web_sdl_lock_surface(surf);
+    var result = _web_sdl_lock_surface(surf);
+    webLayer.showLocked(surf);
+    return result;
   },
 
   web_sdl_unlock_surface: LibraryManager.library.SDL_UnlockSurface,
@@ -242,6 +250,7 @@ var LibraryOstravelWeb = {
   SDL_UnlockSurface__deps: ['$webLayer', 'web_sdl_unlock_surface'],
   SDL_UnlockSurface: function(surf) {
     _web_sdl_unlock_surface(surf);
+    webLayer.showLocked(surf);
     webLayer.changed(SDL.surfaces[surf]);
   },
 
@@ -282,13 +291,21 @@ var LibraryOstravelWeb = {
 
   // SDL 1.2 with key repeat off, as the game runs it, sends one key-down per
   // press; the browser repeats key-downs while a key is held. The repeats are
-  // dropped before emscripten's SDL sees them.
+  // dropped before emscripten's SDL sees them. From here on, too, every new
+  // surface shows its lock count as SDL 1.2's do.
   web_sdl_init: LibraryManager.library.SDL_Init,
   web_sdl_init__deps: LibraryManager.library.SDL_Init__deps.concat(['$SDL']),
   SDL_Init__deps: ['$webLayer', 'web_sdl_init'],
   SDL_Init: function(flags) {
     if (!webLayer.dropsRepeats) {
       webLayer.dropsRepeats = true;
+      // Every surface starts unlocked.
+      var makeSurface = SDL.makeSurface;
+      SDL.makeSurface = function() {
+        var surf = makeSurface.apply(SDL, arguments);
+        webLayer.showLocked(surf);
+        return surf;
+      };
       var receive = SDL.receiveEvent;
       SDL.receiveEvent = function(event) {
         if (event.type === 'keydown' && event.repeat) {
