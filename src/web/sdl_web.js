@@ -266,7 +266,6 @@ var LibraryOstravelWeb = {
       return spec === '%s' ? UTF8ToString(value) : String(value);
     });
     webLayer.setError(text);
-    return -1;
   },
 
   // The picture of a file of the packed world, which the browser decoded
