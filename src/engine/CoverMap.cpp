@@ -3,33 +3,64 @@
 #include <algorithm>
 #include <cstring>
 
+#include "common/SurfacePtr.h"
+
 namespace {
 
 constexpr int wordBits = 64;
 
-// What makes two pictures blit alike: size, pixel format, colour key, alpha
-// and the pixels themselves.
-std::vector<Uint8> contentOf(const SDL_Surface& image) {
-    const SDL_PixelFormat& format = *image.format;
-    const Uint32 header[] = {static_cast<Uint32>(image.w),
-                             static_cast<Uint32>(image.h),
+// A surface's pixels for reading, locked while they are read where SDL asks
+// for it: some SDLs keep the picture elsewhere and fill `pixels` only while
+// the surface is locked.
+class PixelRead {
+  public:
+    explicit PixelRead(SDL_Surface* surface)
+        : surface(surface),
+          locked(SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) == 0),
+          readable(locked || !SDL_MUSTLOCK(surface)) {}
+    ~PixelRead() {
+        if (locked) {
+            SDL_UnlockSurface(surface);
+        }
+    }
+    PixelRead(const PixelRead&) = delete;
+    PixelRead& operator=(const PixelRead&) = delete;
+
+    bool ok() const { return readable && surface->pixels != nullptr; }
+    const Uint8* row(int y) const {
+        return static_cast<const Uint8*>(surface->pixels) + surface->pitch * y;
+    }
+
+  private:
+    SDL_Surface* surface;
+    bool locked;
+    bool readable;
+};
+
+// What makes two pictures blit alike: size, pixel format, colour key and
+// the pixels themselves. False when the pixels cannot be read.
+bool contentOf(SDL_Surface* image, Uint32 colourKey, std::vector<Uint8>& content) {
+    const PixelRead read(image);
+    if (!read.ok()) {
+        return false;
+    }
+    const SDL_PixelFormat& format = *image->format;
+    const Uint32 header[] = {static_cast<Uint32>(image->w),
+                             static_cast<Uint32>(image->h),
                              format.BitsPerPixel,
                              format.Rmask,
                              format.Gmask,
                              format.Bmask,
                              format.Amask,
-                             image.flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL),
-                             format.colorkey,
-                             format.alpha};
-    const std::size_t rowBytes = static_cast<std::size_t>(image.w) * format.BytesPerPixel;
-    std::vector<Uint8> content(sizeof header + rowBytes * image.h);
+                             image->flags & (SDL_SRCCOLORKEY | SDL_SRCALPHA | SDL_RLEACCEL),
+                             colourKey};
+    const std::size_t rowBytes = static_cast<std::size_t>(image->w) * format.BytesPerPixel;
+    content.resize(sizeof header + rowBytes * image->h);
     std::memcpy(content.data(), header, sizeof header);
-    const Uint8* pixels = static_cast<const Uint8*>(image.pixels);
-    for (int row = 0; row < image.h; ++row) {
-        std::memcpy(content.data() + sizeof header + rowBytes * row, pixels + image.pitch * row,
-                    rowBytes);
+    for (int row = 0; row < image->h; ++row) {
+        std::memcpy(content.data() + sizeof header + rowBytes * row, read.row(row), rowBytes);
     }
-    return content;
+    return true;
 }
 
 std::uint64_t hashOf(const std::vector<Uint8>& content) {
@@ -132,11 +163,9 @@ int CoverMap::kindOf(Sprite& sprite) {
     Picture picture;
     picture.w = image->w;
     picture.h = image->h;
-    picture.plainCopy = !SDL_MUSTLOCK(image) && image->format->palette == nullptr &&
-                        (image->flags & (SDL_SRCALPHA | SDL_RLEACCEL)) == 0;
-    if (picture.plainCopy) {
-        picture.content = contentOf(*image);
-    }
+    picture.plainCopy = image->format->palette == nullptr &&
+                        (image->flags & (SDL_SRCALPHA | SDL_RLEACCEL)) == 0 &&
+                        contentOf(image, sprite.colourKey, picture.content);
     auto& sameHash = picturesByHash[hashOf(picture.content)];
     for (int kind : sameHash) {
         const Picture& known = pictures[kind];
@@ -159,42 +188,44 @@ int CoverMap::kindOf(Sprite& sprite) {
 }
 
 void CoverMap::learnOpaquePixels(SDL_Surface* image, Picture& picture) {
-    // Blit the picture on two different grounds: a pixel it paints comes out
-    // the same on both, a pixel it leaves shows the ground.
+    // Blit the picture on a black and on a white ground: a pixel it paints
+    // comes out the same on both, a pixel it leaves shows the ground.
     const SDL_PixelFormat& format = *screenFormat;
-    SDL_Surface* grounds[2];
-    for (auto& ground : grounds) {
-        ground = SDL_CreateRGBSurface(SDL_SWSURFACE, picture.w, picture.h, format.BitsPerPixel,
-                                      format.Rmask, format.Gmask, format.Bmask, format.Amask);
-    }
-    bool blitted = grounds[0] != nullptr && grounds[1] != nullptr && format.palette == nullptr;
-    const Uint32 fills[2] = {0, format.Rmask | format.Gmask | format.Bmask};
+    SurfacePtr grounds[2];
+    bool blitted = format.palette == nullptr;
     for (int g = 0; blitted && g < 2; ++g) {
-        SDL_FillRect(grounds[g], nullptr, fills[g]);
+        grounds[g].reset(SDL_CreateRGBSurface(SDL_SWSURFACE, picture.w, picture.h,
+                                              format.BitsPerPixel, format.Rmask, format.Gmask,
+                                              format.Bmask, format.Amask));
+        const Uint8 level = g == 0 ? 0 : 255;
         SDL_Rect at{0, 0, 0, 0};
-        blitted = SDL_UpperBlit(image, nullptr, grounds[g], &at) == 0;
+        blitted = grounds[g] != nullptr &&
+                  SDL_FillRect(grounds[g].get(), nullptr,
+                               SDL_MapRGB(grounds[g]->format, level, level, level)) == 0 &&
+                  SDL_UpperBlit(image, nullptr, grounds[g].get(), &at) == 0;
     }
     picture.wordsPerRow = (picture.w + wordBits - 1) / wordBits;
     picture.opaque.assign(static_cast<std::size_t>(picture.wordsPerRow) * picture.h, 0);
-    if (blitted) {
-        const int bytes = format.BytesPerPixel;
-        for (int row = 0; row < picture.h; ++row) {
-            const Uint8* a =
-                static_cast<const Uint8*>(grounds[0]->pixels) + grounds[0]->pitch * row;
-            const Uint8* b =
-                static_cast<const Uint8*>(grounds[1]->pixels) + grounds[1]->pitch * row;
-            for (int column = 0; column < picture.w; ++column) {
-                if (std::memcmp(a + column * bytes, b + column * bytes, bytes) == 0) {
-                    picture.opaque[row * picture.wordsPerRow + column / wordBits] |=
-                        1ull << (column % wordBits);
-                }
+    if (!blitted) {
+        picture.plainCopy = false;
+        return;
+    }
+    const PixelRead black(grounds[0].get());
+    const PixelRead white(grounds[1].get());
+    if (!black.ok() || !white.ok()) {
+        picture.plainCopy = false;
+        return;
+    }
+    const int bytes = grounds[0]->format->BytesPerPixel;
+    for (int row = 0; row < picture.h; ++row) {
+        const Uint8* a = black.row(row);
+        const Uint8* b = white.row(row);
+        for (int column = 0; column < picture.w; ++column) {
+            if (std::memcmp(a + column * bytes, b + column * bytes, bytes) == 0) {
+                picture.opaque[row * picture.wordsPerRow + column / wordBits] |=
+                    1ull << (column % wordBits);
             }
         }
-    } else {
-        picture.plainCopy = false;
-    }
-    for (auto& ground : grounds) {
-        SDL_FreeSurface(ground);
     }
 }
 

@@ -14,7 +14,8 @@ bool sameBox(const SDL_Rect& a, const SDL_Rect& b) {
 
 std::uint64_t keyOf(const SDL_Rect& box) {
     return (std::uint64_t{static_cast<Uint16>(box.x)} << 48) |
-           (std::uint64_t{static_cast<Uint16>(box.y)} << 32) | (std::uint64_t{box.w} << 16) | box.h;
+           (std::uint64_t{static_cast<Uint16>(box.y)} << 32) |
+           (std::uint64_t{static_cast<Uint16>(box.w)} << 16) | static_cast<Uint16>(box.h);
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ void Sprite::setUpSprite(int x, int y) {
     setPosition(x, y);
     if (image) {
         Uint32 magenta = SDL_MapRGB(image->format, 255, 0, 255);
+        colourKey = magenta;
         if (SDL_SetColorKey(image.get(), SDL_SRCCOLORKEY, magenta) != 0) {
             printf("Sprite setUpSprite: Unable to set transparency: %s\n", SDL_GetError());
             error = true;

@@ -20,6 +20,12 @@ var LibraryOstravelWeb = {
       SDL.errorMessage = webLayer.errors[text];
     },
 
+    // SDL 1.2 keeps a surface's lock count in the surface; emscripten keeps
+    // it in its own record only and leaves the field as malloc left it.
+    showLocked: function(surf) {
+      HEAP32[(surf + {{{ C_STRUCTS.SDL_Surface.locked }}}) >> 2] = SDL.surfaces[surf].locked || 0;
+    },
+
     sendQuit: function() {
       // Emscripten's SDL turns a page 'unload' into SDL_QUIT.
       SDL.events.push({ type: 'unload' });
@@ -234,7 +240,9 @@ var LibraryOstravelWeb = {
     if (surf === SDL.screen) {
       webLayer.flush();
     }
-    return _web_sdl_lock_surface(surf);
+    var result = _web_sdl_lock_surface(surf);
+    webLayer.showLocked(surf);
+    return result;
   },
 
   web_sdl_unlock_surface: LibraryManager.library.SDL_UnlockSurface,
@@ -242,34 +250,39 @@ var LibraryOstravelWeb = {
   SDL_UnlockSurface__deps: ['$webLayer', 'web_sdl_unlock_surface'],
   SDL_UnlockSurface: function(surf) {
     _web_sdl_unlock_surface(surf);
+    webLayer.showLocked(surf);
     webLayer.changed(SDL.surfaces[surf]);
   },
 
-  // SDL 1.2's open: null, with "Couldn't open NAME", for a file that is not
-  // there. Emscripten's never fails, and numbers its handles from 0, which
-  // reads as null in C: handle 0 is kept unused here.
-  SDL_RWFromFile__deps: ['$webLayer', '$FS', '$PATH_FS'],
-  SDL_RWFromFile: function(name, mode) {
+  // SDL 1.2's error text, with the %s and %d the game's messages use.
+  SDL_SetError__deps: ['$webLayer'],
+  SDL_SetError: function(format, args) {
+    var text = UTF8ToString(format).replace(/%[sd%]/g, function(spec) {
+      if (spec === '%%') {
+        return '%';
+      }
+      var value = HEAP32[args >> 2];
+      args += 4;
+      return spec === '%s' ? UTF8ToString(value) : String(value);
+    });
+    webLayer.setError(text);
+  },
+
+  // The picture of a file of the packed world, which the browser decoded
+  // while the page loaded (WebFiles.cpp reads the file for the game). Handle
+  // 0 of emscripten's loader reads as null in C: it is kept unused.
+  web_img_load_rw: LibraryManager.library.IMG_Load_RW,
+  web_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
+  web_load_picture__deps: ['$webLayer', 'web_img_load_rw'],
+  web_load_picture: function(name) {
     var file = UTF8ToString(name);
-    if (!FS.analyzePath(PATH_FS.resolve(file)).exists) {
-      webLayer.setError("Couldn't open " + file);
-      return 0;
-    }
     if (SDL.rwops.length === 0) {
       SDL.rwops.push(null);
     }
     SDL.rwops.push({ filename: file, mimetype: Browser.getMimetype(file) });
-    return SDL.rwops.length - 1;
-  },
-
-  // Emscripten sets no error text when the browser could not decode a file.
-  web_img_load_rw: LibraryManager.library.IMG_Load_RW,
-  web_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
-  SDL_LoadBMP_RW__deps: ['$webLayer', 'web_img_load_rw'],
-  SDL_LoadBMP_RW: function(rwops, freesrc) {
-    var file = SDL.rwops[rwops] && SDL.rwops[rwops].filename;
-    var surf = _web_img_load_rw(rwops, freesrc);
-    if (!surf && file !== undefined) {
+    var surf = _web_img_load_rw(SDL.rwops.length - 1, 1);
+    if (!surf) {
+      // Emscripten sets no error text when the browser could not decode it.
       webLayer.setError('Could not decode ' + file + ' as a picture');
     }
     return surf;
@@ -277,13 +290,21 @@ var LibraryOstravelWeb = {
 
   // SDL 1.2 with key repeat off, as the game runs it, sends one key-down per
   // press; the browser repeats key-downs while a key is held. The repeats are
-  // dropped before emscripten's SDL sees them.
+  // dropped before emscripten's SDL sees them. From here on, too, every new
+  // surface shows its lock count as SDL 1.2's do.
   web_sdl_init: LibraryManager.library.SDL_Init,
   web_sdl_init__deps: LibraryManager.library.SDL_Init__deps.concat(['$SDL']),
   SDL_Init__deps: ['$webLayer', 'web_sdl_init'],
   SDL_Init: function(flags) {
     if (!webLayer.dropsRepeats) {
       webLayer.dropsRepeats = true;
+      // Every surface starts unlocked.
+      var makeSurface = SDL.makeSurface;
+      SDL.makeSurface = function() {
+        var surf = makeSurface.apply(SDL, arguments);
+        webLayer.showLocked(surf);
+        return surf;
+      };
       var receive = SDL.receiveEvent;
       SDL.receiveEvent = function(event) {
         if (event.type === 'keydown' && event.repeat) {

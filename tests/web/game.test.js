@@ -229,6 +229,52 @@ describe('an open world', () => {
   });
 });
 
+describe('a pile of people', () => {
+  test('shows every sprite\'s painted pixels as the desktop draws them', async () => {
+    const world = expected.worlds.pile;
+    const layers = expected.pile.map(([bitmap, x, y]) => ({
+      bmp: readBmp(path.join(world, bitmap)), x, y,
+    }));
+    const magenta = expected.colours.magenta;
+    const isMagenta = (colour) => colour.every((value, c) => value === magenta[c]);
+    // The picture the blits make, in their order, over the floor.
+    const drawnAt = (x, y) => {
+      let colour = expected.colours.floor00;
+      for (const { bmp, x: left, y: top } of layers) {
+        const inside = x >= left && x < left + bmp.width && y >= top && y < top + bmp.height;
+        if (inside && !isMagenta(bmp.pixel(x - left, y - top))) {
+          colour = bmp.pixel(x - left, y - top);
+        }
+      }
+      return colour;
+    };
+    const [left, top, w, h] = [255, 55, 60, 60];
+    const want = [];
+    for (let y = top; y < top + h; ++y) {
+      for (let x = left; x < left + w; ++x) {
+        want.push(drawnAt(x, y));
+      }
+    }
+    // Both the people and the pistol show through each other.
+    const shown = new Set(want.map((colour) => colour.join()));
+    assert.ok(shown.has(expected.colours.npc.join()) && shown.has(expected.colours.weapon.join()));
+    await play('pile', async (game) => {
+      await game.waitForFrames(2);
+      const got = await game.page.evaluate((left, top, w, h) => {
+        const canvas = document.getElementById('canvas');
+        return Array.from(canvas.getContext('2d').getImageData(left, top, w, h).data);
+      }, left, top, w, h);
+      want.forEach((colour, i) => {
+        const pixel = got.slice(i * 4, i * 4 + 3);
+        if (pixel.some((value, c) => value !== colour[c])) {
+          assert.fail(`(${left + i % w}, ${top + Math.floor(i / w)}) is ${pixel}, ` +
+                      `the blits draw ${colour}`);
+        }
+      });
+    });
+  });
+});
+
 describe('the page', () => {
   test('Escape ends the game as on the desktop; Play again starts afresh', async () => {
     await play('open', async (game) => {

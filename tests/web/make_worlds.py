@@ -2,7 +2,8 @@
 and draws for them, through the acceptance run's fixtures: one module knows
 the formats and the console texts for both.
 
-    python3 make_worlds.py DIR   writes DIR/open, DIR/no-player, DIR/no-levels
+    python3 make_worlds.py DIR   writes DIR/open, DIR/pile, DIR/no-player,
+                                 DIR/no-levels
                                  and prints the expected texts and colours
                                  as JSON."""
 
@@ -51,13 +52,43 @@ def write_open(directory):
                          npc="%d %d %s\n" % (NPC_AT[0], NPC_AT[1], NPC_WORD))
 
 
+# A pile of people on the pistol: each person's picture is a ring around a
+# magenta hole through which the pistol, checkered with magenta, shows on the
+# floor. Only the last person of the pile shows; the drawing may leave out
+# the others, but never the pistol.
+PILE_NPCS = 40
+PILE_NPC_AT = (270, 70)
+PILE_NPC_SIZE = 30
+PILE_HOLE = (10, 20)  # the hole's first and last-but-one row and column
+PISTOL_AT = (275, 75)
+
+
+def write_pile(directory):
+    fixtures.write_open_world(directory, player_size=PLAYER_SIZE, projectile_size=PROJECTILE_SIZE)
+
+    def ring(x, y):
+        inside = PILE_HOLE[0] <= x < PILE_HOLE[1] and PILE_HOLE[0] <= y < PILE_HOLE[1]
+        return fixtures.MAGENTA if inside else fixtures.NPC
+
+    def checkered(x, y):
+        return fixtures.MAGENTA if (x // 2 + y // 2) % 2 else fixtures.WEAPON
+
+    fixtures.write_bmp(os.path.join(directory, "npc.bmp"), PILE_NPC_SIZE, PILE_NPC_SIZE, ring)
+    fixtures.write_bmp(os.path.join(directory, "weapon.bmp"), 16, 16, checkered)
+    fixtures.write_level(directory, 0, 0, fixtures.uniform_map(fixtures.area_floor(0, 0)),
+                         counts=(0, PILE_NPCS, len(STARTING_ITEMS)),
+                         npc="%d %d Piled\n" % PILE_NPC_AT)
+
+
 def main():
     root = sys.argv[1]
-    worlds = {name: os.path.join(root, name) for name in ("open", "no-player", "no-levels")}
+    worlds = {name: os.path.join(root, name) for name in ("open", "pile", "no-player",
+                                                              "no-levels")}
     for directory in worlds.values():
         os.makedirs(directory, exist_ok=True)
     write_open(worlds["open"])
     write_open(worlds["no-player"])
+    write_pile(worlds["pile"])
     os.remove(os.path.join(worlds["no-player"], "player.bmp"))
     fixtures.write_bitmaps(worlds["no-levels"])
 
@@ -83,11 +114,16 @@ def main():
             "player": fixtures.PLAYER,
             "projectile": fixtures.PROJECTILE,
             "magenta": fixtures.MAGENTA,
+            "npc": fixtures.NPC,
+            "weapon": fixtures.WEAPON,
             "floor00": fixtures.tile_colour(fixtures.area_floor(0, 0)),
             "floor10": fixtures.tile_colour(fixtures.area_floor(1, 0)),
         },
         "playerStart": [655, 55],
         "playerSize": PLAYER_SIZE,
+        # What stands on the pile's spot, in drawing order: bitmap and place.
+        "pile": [["weapon.bmp"] + list(PISTOL_AT)] +
+                [["npc.bmp"] + list(PILE_NPC_AT)] * PILE_NPCS,
     }
     json.dump(expected, sys.stdout)
 
