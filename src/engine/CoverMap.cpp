@@ -140,7 +140,7 @@ void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
         if (leftOut[k]) {
             writeBack(placements[k], *sprite.getBox());
         } else {
-            SDL_UpperBlit(sprite.getImage(), nullptr, target, sprite.getBox());
+            drawSprite(sprite, target);
         }
     }
 }
