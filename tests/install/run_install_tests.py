@@ -7,8 +7,8 @@ Usage: run_install_tests.py CMAKE BUILD_DIR DATA_DIR [DEB]
 
 Installs BUILD_DIR into temporary prefixes, starts the launcher in a window
 of a private Xvfb and reads its console through a pseudo-terminal (the
-acceptance run's harness), checks each bad-input row of the launcher, and
-runs the installed validator. With DEB, also unpacks the package with
+acceptance run's harness), checks each bad-input row of the launcher, runs
+the installed validator and opens a world in the installed editor. With DEB, also unpacks the package with
 `dpkg-deb -x` and starts its launcher. Ends with "N passed, N failed".
 """
 
@@ -39,6 +39,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 import fixtures  # noqa: E402
 import harness  # noqa: E402
 from fixtures import EXITED, REFUSAL, startup_lines  # noqa: E402
+from test_editor import EDITOR_TITLE, PLAYABLE, passage_world  # noqa: E402
 
 CMAKE = None
 BUILD_DIR = None
@@ -74,9 +75,11 @@ def expected_install_tree():
     data = sorted(name for name in os.listdir(harness.DATA_DIR)
                   if name.endswith(".bmp") or name.startswith("level"))
     return sorted(
-        ["games/ostravel", "games/ostravel-validate", "lib/games/ostravel/ostravel"] +
+        ["games/ostravel", "games/ostravel-validate", "games/ostravel-editor",
+         "lib/games/ostravel/ostravel"] +
         ["share/games/ostravel/" + name for name in data] +
         ["share/man/man6/ostravel.6", "share/man/man6/ostravel-validate.6",
+         "share/man/man6/ostravel-editor.6",
          "share/applications/org.example.ostravel.desktop",
          "share/metainfo/org.example.ostravel.metainfo.xml",
          "share/doc/ostravel/copyright"] +
@@ -134,7 +137,7 @@ class InstallTest(unittest.TestCase):
 
     def test_the_install_puts_each_file_in_its_place(self):
         self.assertEqual(sorted(tree(self.prefix)), expected_install_tree())
-        for program in ("games/ostravel", "games/ostravel-validate",
+        for program in ("games/ostravel", "games/ostravel-validate", "games/ostravel-editor",
                         "lib/games/ostravel/ostravel"):
             self.assertTrue(os.access(os.path.join(self.prefix, program), os.X_OK), program)
         # The game program is the one the build made, unchanged.
@@ -270,6 +273,50 @@ class InstallTest(unittest.TestCase):
         self.assertEqual((result.returncode, result.stderr), (0, ""), result.stdout)
         self.assertTrue(result.stdout.startswith("validator: %s: no problems; " % self.data),
                         result.stdout)
+
+    def test_installed_editor_takes_the_bitmaps_a_world_lacks_from_the_installed_data(self):
+        # A moved copy of the installation whose data holds the fixture
+        # bitmaps: what the editor draws and saves shows where it took them
+        # from (not from the source tree it was built in).
+        copy = os.path.join(self.root.name, "moved-again")
+        shutil.copytree(self.prefix, copy, symlinks=True)
+        game = None
+        try:
+            installed_data = os.path.join(copy, "share", "games", "ostravel")
+            fixtures.write_bitmaps(installed_data)
+            with harness.temp_world() as world:
+                passage_world(world)
+                bitmaps = sorted(name for name in os.listdir(world) if name.endswith(".bmp"))
+                for name in bitmaps:
+                    os.remove(os.path.join(world, name))
+                game = harness.Game(self.elsewhere, harness.SERVER.env(),
+                                    [os.path.join(copy, "games", "ostravel-editor"), world])
+                window = harness.Window(harness.SERVER, game, title=EDITOR_TITLE,
+                                        title_pattern="^" + EDITOR_TITLE + "$")
+                window.focus()
+                # The sprites' sizes are the fixture ones: the world checks out.
+                game.expect_next(PLAYABLE)
+                # The palette (tile k at 25 k, 655) is cut from the fixture sheet.
+                cells = {k: (25 * k + 12, 655 + 12) for k in (fixtures.WALL, 36)}
+                drawn, shot = window.wait_for_screen(lambda shot: all(
+                    shot.pixel(*cells[k]) == fixtures.tile_colour(k) for k in cells))
+                self.assertTrue(drawn, "palette %s" % {k: shot.pixel(*at) for k, at in cells.items()})
+                # Saving copies in the installed bitmaps the world lacked.
+                window.key("ctrl+s")
+                saved = harness.poll(lambda: all(
+                    os.path.exists(os.path.join(world, name)) for name in bitmaps))
+                self.assertTrue(saved, "the bitmaps were not copied in: %s" % os.listdir(world))
+                for name in bitmaps:
+                    with open(os.path.join(world, name), "rb") as written, \
+                            open(os.path.join(installed_data, name), "rb") as installed:
+                        self.assertTrue(written.read() == installed.read(), name)
+                window.key("Escape")
+                self.assertEqual(game.wait_exit(), 0)
+                game.expect_nothing_more()
+        finally:
+            if game is not None:
+                game.stop()
+            shutil.rmtree(copy)
 
 
 class DebianPackageTest(unittest.TestCase):
