@@ -8,8 +8,9 @@ Usage: run_install_tests.py CMAKE BUILD_DIR DATA_DIR [DEB]
 Installs BUILD_DIR into temporary prefixes, starts the launcher in a window
 of a private Xvfb and reads its console through a pseudo-terminal (the
 acceptance run's harness), checks each bad-input row of the launcher, runs
-the installed validator and opens a world in the installed editor. With DEB, also unpacks the package with
-`dpkg-deb -x` and starts its launcher. Ends with "N passed, N failed".
+the installed validator and opens a world in the installed editor. With DEB,
+also unpacks the package with `dpkg-deb -x` and starts its launcher and its
+editor. Ends with "N passed, N failed".
 """
 
 import os
@@ -280,47 +281,55 @@ class InstallTest(unittest.TestCase):
         # from (not from the source tree it was built in).
         copy = os.path.join(self.root.name, "moved-again")
         shutil.copytree(self.prefix, copy, symlinks=True)
-        game = None
         try:
             installed_data = os.path.join(copy, "share", "games", "ostravel")
             fixtures.write_bitmaps(installed_data)
-            with harness.temp_world() as world:
-                passage_world(world)
-                bitmaps = sorted(name for name in os.listdir(world) if name.endswith(".bmp"))
-                for name in bitmaps:
-                    os.remove(os.path.join(world, name))
-                game = harness.Game(self.elsewhere, harness.SERVER.env(),
-                                    [os.path.join(copy, "games", "ostravel-editor"), world])
-                window = harness.Window(harness.SERVER, game, title=EDITOR_TITLE,
-                                        title_pattern="^" + EDITOR_TITLE + "$")
-                window.focus()
-                # The sprites' sizes are the fixture ones: the world checks out.
-                game.expect_next(PLAYABLE)
-                # The palette (tile k at 25 k, 655) is cut from the fixture sheet.
-                cells = {k: (25 * k + 12, 655 + 12) for k in (fixtures.WALL, 36)}
-                drawn, shot = window.wait_for_screen(lambda shot: all(
+            # The palette (tile k at 25 k, 655) is cut from the fixture sheet.
+            cells = {k: (25 * k + 12, 655 + 12) for k in (fixtures.WALL, 36)}
+            edit_a_world_lacking_bitmaps(
+                self, os.path.join(copy, "games", "ostravel-editor"), installed_data,
+                self.elsewhere, lambda shot: all(
                     shot.pixel(*cells[k]) == fixtures.tile_colour(k) for k in cells))
-                self.assertTrue(drawn, "palette %s" % {k: shot.pixel(*at) for k, at in cells.items()})
-                # Saving copies in the installed bitmaps the world lacked.
-                window.key("ctrl+s")
-                saved = harness.poll(lambda: all(
-                    os.path.exists(os.path.join(world, name)) for name in bitmaps))
-                self.assertTrue(saved, "the bitmaps were not copied in: %s" % os.listdir(world))
-                for name in bitmaps:
-                    with open(os.path.join(world, name), "rb") as written, \
-                            open(os.path.join(installed_data, name), "rb") as installed:
-                        self.assertTrue(written.read() == installed.read(), name)
-                window.key("Escape")
-                self.assertEqual(game.wait_exit(), 0)
-                game.expect_nothing_more()
         finally:
-            if game is not None:
-                game.stop()
             shutil.rmtree(copy)
 
 
+def edit_a_world_lacking_bitmaps(test, editor, installed_data, cwd, screen_shows=None):
+    """Opens a world with level files and no bitmaps in the installed editor:
+    the world checks out (the sprites' sizes are there), the screen shows
+    what screen_shows(shot) wants, and Ctrl+S copies in the installed
+    bitmaps."""
+    with harness.temp_world() as world:
+        passage_world(world)
+        bitmaps = sorted(name for name in os.listdir(world) if name.endswith(".bmp"))
+        for name in bitmaps:
+            os.remove(os.path.join(world, name))
+        game = harness.Game(cwd, harness.SERVER.env(), [editor, world])
+        try:
+            window = harness.Window(harness.SERVER, game, title=EDITOR_TITLE,
+                                    title_pattern="^" + EDITOR_TITLE + "$")
+            window.focus()
+            game.expect_next(PLAYABLE)
+            if screen_shows is not None:
+                drawn, _ = window.wait_for_screen(screen_shows)
+                test.assertTrue(drawn, "the editor did not draw with the installed bitmaps")
+            window.key("ctrl+s")
+            saved = harness.poll(lambda: all(
+                os.path.exists(os.path.join(world, name)) for name in bitmaps))
+            test.assertTrue(saved, "the bitmaps were not copied in: %s" % os.listdir(world))
+            for name in bitmaps:
+                with open(os.path.join(world, name), "rb") as written, \
+                        open(os.path.join(installed_data, name), "rb") as installed:
+                    test.assertTrue(written.read() == installed.read(), name)
+            window.key("Escape")
+            test.assertEqual(game.wait_exit(), 0)
+            game.expect_nothing_more()
+        finally:
+            game.stop()
+
+
 class DebianPackageTest(unittest.TestCase):
-    def test_unpacked_package_starts_from_anywhere_and_escape_ends_it(self):
+    def test_unpacked_package_starts_from_anywhere_and_its_editor_finds_its_bitmaps(self):
         if DEB is None:
             self.skipTest("no package given")
         with tempfile.TemporaryDirectory(prefix="ostravel-deb-") as root:
@@ -341,6 +350,10 @@ class DebianPackageTest(unittest.TestCase):
                 session.game.expect_nothing_more()
             finally:
                 session.close()
+            usr = os.path.join(unpacked, "usr")
+            edit_a_world_lacking_bitmaps(self, os.path.join(usr, "games", "ostravel-editor"),
+                                         os.path.join(usr, "share", "games", "ostravel"),
+                                         elsewhere)
             self.assertEqual(tree(elsewhere), {})
 
 
