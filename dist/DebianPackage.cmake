@@ -9,7 +9,8 @@
 
 set(staging "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 
-foreach(binary IN ITEMS games/ostravel games/ostravel-validate lib/games/ostravel/ostravel)
+foreach(binary IN ITEMS games/ostravel games/ostravel-validate games/ostravel-editor
+                        lib/games/ostravel/ostravel)
   execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
                           --strip-unneeded "${staging}/${binary}"
                   COMMAND_ERROR_IS_FATAL ANY)

@@ -1,7 +1,8 @@
 # Where `cmake --install` puts each file, relative to the prefix: Debian's
 # layout for games. The launcher finds the game and its data from its own
-# directory through the relative paths worked out here, so an installed
-# tree can be moved anywhere.
+# directory through the relative paths worked out here (and the editor,
+# installed beside it, the shipped bitmaps), so an installed tree can be
+# moved anywhere.
 include(GNUInstallDirs)
 
 set(OSTRAVEL_INSTALL_GAMESDIR "games" CACHE STRING

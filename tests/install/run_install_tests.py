@@ -7,9 +7,10 @@ Usage: run_install_tests.py CMAKE BUILD_DIR DATA_DIR [DEB]
 
 Installs BUILD_DIR into temporary prefixes, starts the launcher in a window
 of a private Xvfb and reads its console through a pseudo-terminal (the
-acceptance run's harness), checks each bad-input row of the launcher, and
-runs the installed validator. With DEB, also unpacks the package with
-`dpkg-deb -x` and starts its launcher. Ends with "N passed, N failed".
+acceptance run's harness), checks each bad-input row of the launcher, runs
+the installed validator and opens a world in the installed editor. With DEB,
+also unpacks the package with `dpkg-deb -x` and starts its launcher and its
+editor. Ends with "N passed, N failed".
 """
 
 import os
@@ -39,6 +40,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 import fixtures  # noqa: E402
 import harness  # noqa: E402
 from fixtures import EXITED, REFUSAL, startup_lines  # noqa: E402
+from test_editor import EDITOR_TITLE, PLAYABLE, passage_world  # noqa: E402
 
 CMAKE = None
 BUILD_DIR = None
@@ -74,9 +76,11 @@ def expected_install_tree():
     data = sorted(name for name in os.listdir(harness.DATA_DIR)
                   if name.endswith(".bmp") or name.startswith("level"))
     return sorted(
-        ["games/ostravel", "games/ostravel-validate", "lib/games/ostravel/ostravel"] +
+        ["games/ostravel", "games/ostravel-validate", "games/ostravel-editor",
+         "lib/games/ostravel/ostravel"] +
         ["share/games/ostravel/" + name for name in data] +
         ["share/man/man6/ostravel.6", "share/man/man6/ostravel-validate.6",
+         "share/man/man6/ostravel-editor.6",
          "share/applications/org.example.ostravel.desktop",
          "share/metainfo/org.example.ostravel.metainfo.xml",
          "share/doc/ostravel/copyright"] +
@@ -134,7 +138,7 @@ class InstallTest(unittest.TestCase):
 
     def test_the_install_puts_each_file_in_its_place(self):
         self.assertEqual(sorted(tree(self.prefix)), expected_install_tree())
-        for program in ("games/ostravel", "games/ostravel-validate",
+        for program in ("games/ostravel", "games/ostravel-validate", "games/ostravel-editor",
                         "lib/games/ostravel/ostravel"):
             self.assertTrue(os.access(os.path.join(self.prefix, program), os.X_OK), program)
         # The game program is the one the build made, unchanged.
@@ -271,9 +275,61 @@ class InstallTest(unittest.TestCase):
         self.assertTrue(result.stdout.startswith("validator: %s: no problems; " % self.data),
                         result.stdout)
 
+    def test_installed_editor_takes_the_bitmaps_a_world_lacks_from_the_installed_data(self):
+        # A moved copy of the installation whose data holds the fixture
+        # bitmaps: what the editor draws and saves shows where it took them
+        # from (not from the source tree it was built in).
+        copy = os.path.join(self.root.name, "moved-again")
+        shutil.copytree(self.prefix, copy, symlinks=True)
+        try:
+            installed_data = os.path.join(copy, "share", "games", "ostravel")
+            fixtures.write_bitmaps(installed_data)
+            # The palette (tile k at 25 k, 655) is cut from the fixture sheet.
+            cells = {k: (25 * k + 12, 655 + 12) for k in (fixtures.WALL, 36)}
+            edit_a_world_lacking_bitmaps(
+                self, os.path.join(copy, "games", "ostravel-editor"), installed_data,
+                self.elsewhere, lambda shot: all(
+                    shot.pixel(*cells[k]) == fixtures.tile_colour(k) for k in cells))
+        finally:
+            shutil.rmtree(copy)
+
+
+def edit_a_world_lacking_bitmaps(test, editor, installed_data, cwd, screen_shows=None):
+    """Opens a world with level files and no bitmaps in the installed editor:
+    the world checks out (the sprites' sizes are there), the screen shows
+    what screen_shows(shot) wants, and Ctrl+S copies in the installed
+    bitmaps."""
+    with harness.temp_world() as world:
+        passage_world(world)
+        bitmaps = sorted(name for name in os.listdir(world) if name.endswith(".bmp"))
+        for name in bitmaps:
+            os.remove(os.path.join(world, name))
+        game = harness.Game(cwd, harness.SERVER.env(), [editor, world])
+        try:
+            window = harness.Window(harness.SERVER, game, title=EDITOR_TITLE,
+                                    title_pattern="^" + EDITOR_TITLE + "$")
+            window.focus()
+            game.expect_next(PLAYABLE)
+            if screen_shows is not None:
+                drawn, _ = window.wait_for_screen(screen_shows)
+                test.assertTrue(drawn, "the editor did not draw with the installed bitmaps")
+            window.key("ctrl+s")
+            saved = harness.poll(lambda: all(
+                os.path.exists(os.path.join(world, name)) for name in bitmaps))
+            test.assertTrue(saved, "the bitmaps were not copied in: %s" % os.listdir(world))
+            for name in bitmaps:
+                with open(os.path.join(world, name), "rb") as written, \
+                        open(os.path.join(installed_data, name), "rb") as installed:
+                    test.assertTrue(written.read() == installed.read(), name)
+            window.key("Escape")
+            test.assertEqual(game.wait_exit(), 0)
+            game.expect_nothing_more()
+        finally:
+            game.stop()
+
 
 class DebianPackageTest(unittest.TestCase):
-    def test_unpacked_package_starts_from_anywhere_and_escape_ends_it(self):
+    def test_unpacked_package_starts_from_anywhere_and_its_editor_finds_its_bitmaps(self):
         if DEB is None:
             self.skipTest("no package given")
         with tempfile.TemporaryDirectory(prefix="ostravel-deb-") as root:
@@ -294,6 +350,10 @@ class DebianPackageTest(unittest.TestCase):
                 session.game.expect_nothing_more()
             finally:
                 session.close()
+            usr = os.path.join(unpacked, "usr")
+            edit_a_world_lacking_bitmaps(self, os.path.join(usr, "games", "ostravel-editor"),
+                                         os.path.join(usr, "share", "games", "ostravel"),
+                                         elsewhere)
             self.assertEqual(tree(elsewhere), {})
 
 

@@ -5,9 +5,19 @@
 //   ostravel-editor [DIR]     (DIR defaults to the current directory)
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "EditorApp.h"
+#include "ProgramLocation.h"
+
+// Set by the build: the shipped world's directory, where the editor finds the
+// bitmaps a world lacks. Absolute for the editor in the build folder (the
+// source tree's data); relative to the editor's own directory for the
+// installed one, so that a moved installation still finds its data.
+#ifndef OSTRAVEL_SHIPPED_DATA_DIR
+#error "OSTRAVEL_SHIPPED_DATA_DIR is set by the build (tools/CMakeLists.txt)"
+#endif
 
 int main(int argc, char** argv) {
     if (argc > 2) {
@@ -15,7 +25,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string directory = argc == 2 ? argv[1] : ".";
-    EditorApp app(directory, OSTRAVEL_SHIPPED_DATA_DIR, OSTRAVEL_EDITOR_FONT);
+    std::string shipped = OSTRAVEL_SHIPPED_DATA_DIR;
+    if (!std::filesystem::path(shipped).is_absolute()) {
+        const std::string home = programDirectory();
+        if (home.empty()) {
+            std::fprintf(stderr,
+                         "ostravel-editor: cannot tell where the editor is installed "
+                         "(no /proc/self/exe)\n");
+            return 1;
+        }
+        shipped = installedPath(home, shipped);
+    }
+    EditorApp app(directory, shipped, OSTRAVEL_EDITOR_FONT);
     if (!app.ready()) {
         std::fprintf(stderr, "ostravel-editor: %s\n", app.error().c_str());
         return 1;

@@ -11,13 +11,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
+#include "ProgramLocation.h"
 #include "common/Constants.h"
 
 // Set by the build from the install layout, relative to the launcher's
@@ -73,24 +72,6 @@ bool isDirectory(const std::string& path) {
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The directory the launcher is installed in, symbolic links resolved, so
-// that a link to it from elsewhere (a bin directory) still finds the game.
-std::string launcherDirectory() {
-    char path[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (length <= 0) {
-        return {};
-    }
-    const std::string self(path, static_cast<std::size_t>(length));
-    return self.substr(0, self.rfind('/'));
-}
-
-// An installed path: the launcher's directory joined with a path relative
-// to it, ".." worked out, so that messages name the place plainly.
-std::string installed(const std::string& home, const char* relative) {
-    return (std::filesystem::path(home) / relative).lexically_normal().string();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,12 +96,12 @@ int main(int argc, char** argv) {
         return usageError();
     }
 
-    const std::string home = launcherDirectory();
+    const std::string home = programDirectory();
     if (home.empty()) {
         return failure("cannot tell where the launcher is installed (no /proc/self/exe)");
     }
-    const std::string data = installed(home, OSTRAVEL_DATA_FROM_LAUNCHER);
-    const std::string game = installed(home, OSTRAVEL_GAME_FROM_LAUNCHER);
+    const std::string data = installedPath(home, OSTRAVEL_DATA_FROM_LAUNCHER);
+    const std::string game = installedPath(home, OSTRAVEL_GAME_FROM_LAUNCHER);
 
     if (help) {
         std::printf("%s\n%sGame data: %s\n", usageText, helpText, data.c_str());
