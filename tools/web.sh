@@ -97,7 +97,7 @@ case "${1:-}" in
   test)
     setup
     build
-    node --test --test-reporter=spec "$root/tests/web/"
+    node --test "$root/tests/web/"
     ;;
   bench)
     bash "$root/tools/setup.sh"

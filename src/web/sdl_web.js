@@ -257,13 +257,13 @@ var LibraryOstravelWeb = {
   // SDL 1.2's error text, with the %s and %d the game's messages use.
   SDL_SetError__deps: ['$webLayer'],
   SDL_SetError: function(format, args) {
-    var text = UTF8ToString(format).replace(/%[sd%]/g, function(spec) {
-      if (spec === '%%') {
+    var text = UTF8ToString(format).replace(/%[sd%]/g, function(directive) {
+      if (directive === '%%') {
         return '%';
       }
       var value = HEAP32[args >> 2];
       args += 4;
-      return spec === '%s' ? UTF8ToString(value) : String(value);
+      return directive === '%s' ? UTF8ToString(value) : String(value);
     });
     webLayer.setError(text);
   },
