@@ -10,25 +10,6 @@ using namespace testsupport;
 
 namespace {
 
-// A 24-bit picture in `colour`; pixels where column plus row is a multiple
-// of `gap` (gap 0: none), and a border of `border` pixels, are magenta, the
-// transparent colour.
-SDL_Surface* picture(int w, int h, Rgb colour, int gap, int border = 0) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    const Uint32 paint = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
-    const Uint32 key = SDL_MapRGB(surface->format, 255, 0, 255);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool hole = (gap > 0 && (x + y) % gap == 0) || x < border || y < border ||
-                              x >= w - border || y >= h - border;
-            SDL_Rect pixel{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-            SDL_FillRect(surface, &pixel, hole ? key : paint);
-        }
-    }
-    return surface;
-}
-
 std::vector<Uint8> pixelsOf(SDL_Surface* screen) {
     const auto* pixels = static_cast<const Uint8*>(screen->pixels);
     return std::vector<Uint8>(pixels, pixels + screen->pitch * screen->h);
@@ -54,32 +35,32 @@ class CoverMapTest : public SpriteScene {
             SDL_Surface* image = nullptr;
             switch (random() % 9) {
                 case 0:
-                    image = picture(20, 20, art::badGuy, 3);
+                    image = holedPicture(20, 20, art::badGuy, 3);
                     break;
                 case 1:
                     // The same size as the one above, other pixels.
-                    image = picture(20, 20, art::badGuyDead, 4);
+                    image = holedPicture(20, 20, art::badGuyDead, 4);
                     break;
                 case 2:
-                    image = picture(16, 16, art::health, 0);
+                    image = holedPicture(16, 16, art::health, 0);
                     break;
                 case 3:
-                    image = picture(70, 30, art::npc, 5);
+                    image = holedPicture(70, 30, art::npc, 5);
                     break;
                 case 4:
-                    image = picture(64, 10, art::player, 0);
+                    image = holedPicture(64, 10, art::player, 0);
                     break;
                 case 5:
-                    image = picture(65, 12, art::key, 0, 1);
+                    image = holedPicture(65, 12, art::key, 0, 1);
                     break;
                 case 6:
-                    image = picture(130, 8, art::weapon, 7);
+                    image = holedPicture(130, 8, art::weapon, 7);
                     break;
                 case 7:
-                    image = picture(10, 10, art::test, 1);
+                    image = holedPicture(10, 10, art::test, 1);
                     break;
                 default:
-                    image = picture(3, 5, art::badGuyDead, 0);
+                    image = holedPicture(3, 5, art::badGuyDead, 0);
                     break;
             }
             auto sprite = std::make_unique<Sprite>();

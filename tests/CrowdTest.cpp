@@ -23,20 +23,9 @@ using Places = std::vector<std::pair<int, int>>;
 // Rearranges the area once the world is built, before the first frame.
 using Arrangement = std::function<void(AreaData&)>;
 
-// A picture with holes: every pixel whose column plus row is a multiple of
-// `gap` is magenta, the transparent colour, so a later picture covers it
-// only where it has pixels of its own.
+// Writes a holed picture (see holedPicture) as a bitmap.
 void writeHoledBitmap(const std::string& name, int w, int h, Rgb colour, int gap) {
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
-    const Uint32 paint = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
-    const Uint32 key = SDL_MapRGB(surface->format, 255, 0, 255);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            SDL_Rect pixel{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
-            SDL_FillRect(surface, &pixel, (x + y) % gap == 0 ? key : paint);
-        }
-    }
+    SDL_Surface* surface = holedPicture(w, h, colour, gap);
     SDL_SaveBMP(surface, name.c_str());
     SDL_FreeSurface(surface);
 }

@@ -92,6 +92,22 @@ void writeBitmap(const std::string& name, int w, int h, Rgb colour, int keyed) {
     SDL_FreeSurface(surface);
 }
 
+SDL_Surface* holedPicture(int w, int h, Rgb colour, int gap, int border) {
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    const Uint32 paint = SDL_MapRGB(surface->format, colour.r, colour.g, colour.b);
+    const Uint32 key = SDL_MapRGB(surface->format, 255, 0, 255);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool hole = (gap > 0 && (x + y) % gap == 0) || x < border || y < border ||
+                              x >= w - border || y >= h - border;
+            SDL_Rect pixel{static_cast<Sint16>(x), static_cast<Sint16>(y), 1, 1};
+            SDL_FillRect(surface, &pixel, hole ? key : paint);
+        }
+    }
+    return surface;
+}
+
 void writeTextFile(const std::string& name, const std::string& content) {
     std::ofstream out(name, std::ios::binary);
     out << content;

@@ -57,6 +57,11 @@ struct Rgb {
 // Writes a w by h bitmap of one colour, optionally with a magenta border
 // of `keyed` pixels (the transparent colour).
 void writeBitmap(const std::string& name, int w, int h, Rgb colour, int keyed = 0);
+// A w by h 24-bit picture in `colour` with holes of magenta, the
+// transparent colour: every pixel whose column plus row is a multiple of
+// `gap` (gap 0: none), and a border of `border` pixels. A later picture
+// covers it only where it has pixels of its own.
+SDL_Surface* holedPicture(int w, int h, Rgb colour, int gap, int border = 0);
 void writeTextFile(const std::string& name, const std::string& content);
 void makeDirectory(const std::string& name);
 
