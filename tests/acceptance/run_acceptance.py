@@ -12,24 +12,16 @@ console through a pseudo-terminal. Ends with the line "N passed, N failed".
 """
 
 import os
-import sys
-
-try:
-    import Xlib  # noqa: F401
-except ImportError:
-    # python3-xlib belongs to the system interpreter; another python3 may
-    # come first on PATH.
-    system_python = "/usr/bin/python3"
-    if os.path.exists(system_python) and os.path.realpath(sys.executable) != os.path.realpath(
-            system_python):
-        os.execv(system_python, [system_python] + sys.argv)
-    raise
-
 import signal
+import sys
 import unittest
 
 sys.dont_write_bytecode = True  # leave no caches in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import system_python  # noqa: E402
+
+system_python.ensure_xlib()
 
 import harness  # noqa: E402
 

@@ -14,28 +14,20 @@ editor. Ends with "N passed, N failed".
 """
 
 import os
-import sys
-
-try:
-    import Xlib  # noqa: F401
-except ImportError:
-    # python3-xlib belongs to the system interpreter; another python3 may
-    # come first on PATH.
-    system_python = "/usr/bin/python3"
-    if os.path.exists(system_python) and os.path.realpath(sys.executable) != os.path.realpath(
-            system_python):
-        os.execv(system_python, [system_python] + sys.argv)
-    raise
-
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # leave no caches in the source tree
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
+
+import system_python  # noqa: E402
+
+system_python.ensure_xlib()
 
 import fixtures  # noqa: E402
 import harness  # noqa: E402
