@@ -29,12 +29,8 @@ SDL_Rect cellBox(int cell) {
 }
 
 SDL_Rect tileClip(int type) {
-    SDL_Rect clip{};
-    clip.x = static_cast<Sint16>(type % game::tileColumns * game::tileSize);
-    clip.y = static_cast<Sint16>(type / game::tileColumns * game::tileSize);
-    clip.h = game::tileSize;
-    clip.w = game::tileSize;
-    return clip;
+    // The sheet holds the tile types in the same 20-column grid as an area's cells.
+    return cellBox(type);
 }
 
 void drawTile(SDL_Surface* sheet, SDL_Rect& clip, SDL_Surface* screen, Tile& tile) {
