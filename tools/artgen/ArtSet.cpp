@@ -7,17 +7,11 @@
 #include "PngFile.h"
 #include "TileSheet.h"
 #include "common/Constants.h"
+#include "world/WorldFiles.h"
 
 namespace artgen {
 
 namespace {
-
-// The sprite bitmaps, each drawn from the pixel map of the same name.
-const char* const spriteBitmaps[] = {
-    game::playerBitmap,     game::playerHurtBitmap, game::playerDeadBitmap, game::badGuyBitmap,
-    game::badGuyDeadBitmap, game::npcBitmap,        game::projectileBitmap, game::weaponBitmap,
-    game::healthItemBitmap, game::keyBitmap,        game::testBitmap,
-};
 
 // The icon sizes of the hicolor theme that desktops and software centres
 // look for; each must be a whole multiple of icon.txt's size.
@@ -47,7 +41,11 @@ bool ArtSet::build(std::vector<std::string>& problems) {
         pictures.emplace_back(game::tileBitmap, sheet);
     }
 
-    for (const char* bitmap : spriteBitmaps) {
+    // Every other bitmap is a sprite, drawn from the pixel map of the same name.
+    for (const std::string& bitmap : worldfiles::bitmaps()) {
+        if (bitmap == game::tileBitmap) {
+            continue;
+        }
         PixelMap map;
         Canvas picture(1, 1, {});
         if (map.read(artDirectory, withoutExtension(bitmap), problems) &&

@@ -10,15 +10,9 @@
 #include "LevelFileCheck.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
+#include "world/WorldFiles.h"
 
 namespace {
-
-// The bitmaps the game reads, which a saved world must hold to play.
-constexpr const char* bitmaps[] = {
-    game::tileBitmap,       game::testBitmap,       game::playerBitmap,     game::playerHurtBitmap,
-    game::playerDeadBitmap, game::projectileBitmap, game::badGuyBitmap,     game::badGuyDeadBitmap,
-    game::npcBitmap,        game::weaponBitmap,     game::healthItemBitmap, game::keyBitmap,
-};
 
 bool exists(const std::string& path) {
     return access(path.c_str(), F_OK) == 0;
@@ -220,7 +214,7 @@ WorldEditor::SaveResult WorldEditor::save() {
     }
     // The game needs its pictures beside the level files.
     int copied = 0;
-    for (const char* name : bitmaps) {
+    for (const std::string& name : worldfiles::bitmaps()) {
         const std::string source = shipped + "/" + name;
         if (exists(dir + "/" + name) || !exists(source)) {
             continue;

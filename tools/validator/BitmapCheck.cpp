@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
+#include "world/WorldFiles.h"
 
 namespace {
 
@@ -18,13 +19,7 @@ std::string sizeText(const SDL_Surface& picture) {
 }  // namespace
 
 void checkBitmaps(const std::string& directory, std::vector<std::string>& problems) {
-    const char* const bitmaps[] = {
-        game::tileBitmap,       game::testBitmap,       game::playerBitmap,
-        game::playerHurtBitmap, game::playerDeadBitmap, game::projectileBitmap,
-        game::badGuyBitmap,     game::badGuyDeadBitmap, game::npcBitmap,
-        game::weaponBitmap,     game::healthItemBitmap, game::keyBitmap,
-    };
-    for (const char* name : bitmaps) {
+    for (const std::string& name : worldfiles::bitmaps()) {
         if (!load(directory + "/" + name)) {
             problems.push_back(directory + "/" + name + ": cannot be loaded: " + SDL_GetError());
         }

@@ -1,0 +1,44 @@
+#include "world/WorldFiles.h"
+
+#include "common/Constants.h"
+
+namespace worldfiles {
+
+const std::vector<std::string>& bitmaps() {
+    static const std::vector<std::string> names = {
+        game::tileBitmap,       game::testBitmap,       game::playerBitmap,
+        game::playerHurtBitmap, game::playerDeadBitmap, game::projectileBitmap,
+        game::badGuyBitmap,     game::badGuyDeadBitmap, game::npcBitmap,
+        game::weaponBitmap,     game::healthItemBitmap, game::keyBitmap,
+    };
+    return names;
+}
+
+const std::vector<std::string>& sounds() {
+    static const std::vector<std::string> names;
+    return names;
+}
+
+const std::vector<WorldFile>& all() {
+    static const std::vector<WorldFile> files = [] {
+        std::vector<WorldFile> list;
+        for (int column = 0; column < game::worldColumns; ++column) {
+            for (int row = 0; row < game::worldRows; ++row) {
+                for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
+                    list.push_back({levelfiles::fileName(column, row, kind), WorldFileKind::Level,
+                                    true, column, row, kind});
+                }
+            }
+        }
+        for (const std::string& name : bitmaps()) {
+            list.push_back({name, WorldFileKind::Bitmap, true});
+        }
+        for (const std::string& name : sounds()) {
+            list.push_back({name, WorldFileKind::Sound, false});
+        }
+        return list;
+    }();
+    return files;
+}
+
+}  // namespace worldfiles
