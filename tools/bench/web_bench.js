@@ -102,7 +102,7 @@ function desktopFrameMicroseconds() {
   try {
     const firstFrame = await loadToFirstFrame(browser, server.url);
     const cached = await frameCost(browser, server.url);
-    const uncached = await frameCost(browser, `${server.url}?background-cache=off`);
+    const uncached = await frameCost(browser, `${server.url}?cache-background=off`);
     const files = await transfer(browser, server.url);
     const desktopUs = desktopFrameMicroseconds();
 
