@@ -9,9 +9,11 @@ the formats and the console texts for both.
 
 import json
 import os
+import shutil
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acceptance"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 
 import fixtures  # noqa: E402
 from fixtures import EMPTY, GRAVEYARD_KEY, MEDKIT, PISTOL  # noqa: E402
@@ -80,15 +82,25 @@ def write_pile(directory):
                          npc="%d %d Piled\n" % PILE_NPC_AT)
 
 
+def write_sounding(directory):
+    """The open world with the shipped sounds."""
+    write_open(directory)
+    shipped = os.path.join(HERE, "..", "..", "data")
+    for name in sorted(os.listdir(shipped)):
+        if name.endswith(".wav"):
+            shutil.copyfile(os.path.join(shipped, name), os.path.join(directory, name))
+
+
 def main():
     root = sys.argv[1]
     worlds = {name: os.path.join(root, name) for name in ("open", "pile", "no-player",
-                                                              "no-levels")}
+                                                              "no-levels", "sounding")}
     for directory in worlds.values():
         os.makedirs(directory, exist_ok=True)
     write_open(worlds["open"])
     write_open(worlds["no-player"])
     write_pile(worlds["pile"])
+    write_sounding(worlds["sounding"])
     os.remove(os.path.join(worlds["no-player"], "player.bmp"))
     fixtures.write_bitmaps(worlds["no-levels"])
 
