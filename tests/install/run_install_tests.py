@@ -187,31 +187,31 @@ class InstallTest(unittest.TestCase):
                           through_launcher.stderr),
                          (direct.returncode, direct.stdout, direct.stderr))
 
-    def play_into_audio_file(self, *arguments):
-        """Starts the launcher with its sound written to a file by SDL's disk
-        audio driver, lets it play a second, ends it with SIGTERM as a
-        desktop would, and returns its sound, stdout and stderr."""
-        with tempfile.TemporaryDirectory(prefix="ostravel-sound-") as place:
-            heard = os.path.join(place, "heard.raw")
-            env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="disk",
-                       SDL_DISKAUDIOFILE=heard, SDL_DISKAUDIODELAY="23")
-            env.pop("OSTRAVEL_MUTE", None)
-            game = subprocess.Popen([self.launcher] + list(arguments), cwd=self.elsewhere,
-                                    env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                                    stderr=subprocess.PIPE, text=True)
-            try:
-                game.wait(timeout=1.5)
-            except subprocess.TimeoutExpired:
-                game.send_signal(signal.SIGTERM)
-            out, err = game.communicate(timeout=harness.WAIT)
-            self.assertEqual(game.returncode, 0, err)
-            with open(heard, "rb") as recording:
-                return recording.read(), out, err
+    def play_into_audio_file(self, heard, *arguments):
+        """Starts the launcher with its sound written to the file `heard` by
+        SDL's disk audio driver, lets it play a second, ends it with SIGTERM
+        as a desktop would, and returns its sound, stdout and stderr."""
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=heard, SDL_DISKAUDIODELAY="23")
+        env.pop("OSTRAVEL_MUTE", None)
+        game = subprocess.Popen([self.launcher] + list(arguments), cwd=self.elsewhere, env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            game.wait(timeout=1.5)
+        except subprocess.TimeoutExpired:
+            game.send_signal(signal.SIGTERM)
+        out, err = game.communicate(timeout=harness.WAIT)
+        self.assertEqual(game.returncode, 0, err)
+        with open(heard, "rb") as recording:
+            return recording.read(), out, err
 
     def test_mute_starts_the_game_silent_and_plays_exactly_as_with_sound(self):
-        sound, out, err = self.play_into_audio_file()
+        with tempfile.TemporaryDirectory(prefix="ostravel-sound-") as place:
+            heard = os.path.join(place, "heard.raw")
+            sound, out, err = self.play_into_audio_file(heard)
+            silence, muted_out, muted_err = self.play_into_audio_file(heard, "--mute")
         self.assertGreater(len(sound.strip(b"\0")), 0, "the theme plays")
-        silence, muted_out, muted_err = self.play_into_audio_file("--mute")
         self.assertGreater(len(silence), 0)
         self.assertEqual(silence.strip(b"\0"), b"")
         # stderr holds only the disk driver's own warning, muted or not.

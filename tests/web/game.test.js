@@ -392,23 +392,32 @@ describe('sound', () => {
 
   test('a shot starts its sound once, nothing sounds before the first trusted act or after M',
     async () => {
-      const game = await GamePage.open(browser, url('sounding'), { inject: hookWebAudio });
+      // page.evaluate hands the page a user activation (puppeteer evaluates
+      // as a user gesture): until the player's first act the page is read
+      // through the protocol, which does not.
+      const game = await GamePage.open(browser, url('sounding'),
+                                       { inject: hookWebAudio, waitForStart: false });
+      const cdp = await game.page.target().createCDPSession();
+      const look = async (expression) => (await cdp.send('Runtime.evaluate',
+        { expression, returnByValue: true })).result.value;
       const starts = () => game.page.evaluate(() => window.soundStarts);
       try {
-        await game.expectNext(expected.startup);
-        await poll(() => game.page.evaluate(() => ostravel.muted === false), 'the sound to open');
-        assert.equal(await game.page.$eval('#sound', (button) => button.textContent), 'Sound on');
+        await poll(async () => (await look('ostravel.frames')) > 0 &&
+                               (await look('ostravel.muted')) === false, 'the game and its sound');
+        assert.equal(await look("document.getElementById('sound').textContent"), 'Sound on');
 
         // Untrusted key presses, as on-screen controls send them: the game
         // acts on them (I lists the inventories) but no sound starts.
-        await game.page.evaluate(() => {
-          for (const type of ['keydown', 'keyup']) {
-            document.dispatchEvent(new KeyboardEvent(type, { key: 'i', keyCode: 73, which: 73 }));
-          }
-        });
-        await game.expectNext(expected.listingAtStart);
-        await game.waitForFrames(10);
-        assert.deepEqual(await starts(), []);
+        await look(`for (const type of ['keydown', 'keyup']) {
+          document.dispatchEvent(new KeyboardEvent(type, { key: 'i', keyCode: 73, which: 73 }));
+        }`);
+        await poll(async () => (await look('ostravel.lines.join("\\n")')).includes('INVENTORY'),
+                   'the listing of the untrusted I');
+        const frames = await look('ostravel.frames');
+        await poll(async () => (await look('ostravel.frames')) > frames + 10, '10 frames');
+        assert.deepEqual(await look('window.soundStarts'), []);
+        assert.equal(await look('navigator.userActivation.hasBeenActive'), false);
+        await game.expectNext(expected.startup + expected.listingAtStart);
 
         // Trusted keys: pick-ups on the walk, then the pistol armed and a shot.
         await walkLeftOverTheItems(game);

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,11 +104,6 @@ void frame(benchmark::State& state) {
         state.SkipWithError("no data directory");
         return;
     }
-    std::fflush(stdout);
-    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
-        state.SkipWithError("no /dev/null");
-        return;
-    }
     auto game = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false);
     engine = game.get();
     std::unique_ptr<SoundPlayer> sound;
@@ -130,4 +126,17 @@ void frame(benchmark::State& state) {
 
 BENCHMARK(mixing)->Arg(0)->Arg(8)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(frame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The report goes to stderr; stdout is the game's and goes nowhere.
+    std::fflush(stdout);
+    if (std::freopen("/dev/null", "w", stdout) == nullptr) {
+        std::perror("freopen");
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter;
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
