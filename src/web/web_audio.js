@@ -34,6 +34,19 @@ mergeInto(LibraryManager.library, {
     },
   },
 
+  // A reader over bytes in memory, the sound loader's: emscripten hands out
+  // numbered handles, and handle 0 reads as null in C. The picture loader's
+  // readers are freed, which can leave the table empty: handle 0 is then
+  // kept unused here as it is there (sdl_web.js).
+  SDL_RWFromConstMem__deps: ['$SDL'],
+  SDL_RWFromConstMem: function(mem, size) {
+    if (SDL.rwops.length === 0) {
+      SDL.rwops.push(null);
+    }
+    SDL.rwops.push({ bytes: mem, count: size });
+    return SDL.rwops.length - 1;
+  },
+
   // Called once the mixer is open: listen for the player's first act.
   web_audio_open__deps: ['$webAudio'],
   web_audio_open: function() {

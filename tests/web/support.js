@@ -98,7 +98,7 @@ function launchBrowser() {
     // Sound waits for the player's first act, as in a browser on the desktop
     // (headless chromium would otherwise let it start at once).
     args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
-      '--autoplay-policy=user-gesture-required'],
+      '--autoplay-policy=document-user-activation-required'],
     defaultViewport: { width: 1440, height: 900 },
   });
 }
