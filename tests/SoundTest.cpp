@@ -86,6 +86,17 @@ std::size_t samplesAt(long milliseconds) {
                : static_cast<std::size_t>(milliseconds) * soundfile::sampleRate / 1000;
 }
 
+// Where in the recording the mixer is: counted on its thread after each
+// buffer it mixes.
+std::atomic<long> samplesMixed{0};
+// The mixer's channels: SDL 1.2.15 gives the mono it asks for, SDL 2 under
+// sdl12-compat may give stereo, each sample twice.
+std::atomic<int> channelsOpen{1};
+
+void countMixed(void*, Uint8*, int bytes) {
+    samplesMixed += bytes / (2 * channelsOpen);
+}
+
 // The mixer writes into a file instead of a sound card while this lives:
 // SDL's disk driver, paced at one buffer per buffer's duration so the file's
 // time follows the game's.
@@ -102,24 +113,26 @@ class DiskAudio {
         unsetenv("SDL_DISKAUDIOFILE");
         unsetenv("SDL_DISKAUDIODELAY");
     }
-    std::vector<std::int16_t> recording() const { return samplesOf(readBytes(file)); }
-    // How many samples the driver has written so far.
+    // The first channel of what the driver wrote.
+    std::vector<std::int16_t> recording() const {
+        const std::vector<std::int16_t> all = samplesOf(readBytes(file));
+        std::vector<std::int16_t> first;
+        for (std::size_t i = 0; i < all.size(); i += channelsOpen) {
+            first.push_back(all[i]);
+        }
+        return first;
+    }
+    // How many samples of a channel the driver has written so far.
     std::size_t written() const {
         struct stat status {};
-        return stat(file.c_str(), &status) == 0 ? static_cast<std::size_t>(status.st_size) / 2 : 0;
+        return stat(file.c_str(), &status) == 0
+                   ? static_cast<std::size_t>(status.st_size) / (2 * channelsOpen)
+                   : 0;
     }
 
   private:
     std::string file;
 };
-
-// Where in the recording the mixer is: counted on its thread after each
-// buffer it mixes.
-std::atomic<long> samplesMixed{0};
-
-void countMixed(void*, Uint8*, int bytes) {
-    samplesMixed += bytes / 2;
-}
 
 // Records the events in order, with the recording's clock when each was
 // told, and passes them on.
@@ -382,6 +395,13 @@ class DiskAudioTest : public GameEventsTest {
     // The recording's clock, from the samples written so far (give or take
     // the buffer between mixing and writing).
     void countSamples() {
+        int rate = 0;
+        Uint16 format = 0;
+        int channels = 0;
+        ASSERT_EQ(Mix_QuerySpec(&rate, &format, &channels), 1);
+        ASSERT_EQ(rate, soundfile::sampleRate);
+        ASSERT_EQ(format, AUDIO_S16SYS);
+        channelsOpen = channels;
         SDL_LockAudio();
         samplesMixed = static_cast<long>(disk->written());
         Mix_SetPostMix(countMixed, nullptr);
@@ -400,6 +420,13 @@ class DiskAudioTest : public GameEventsTest {
         gameevents::listen(nullptr);
         sound.reset();
         return disk->recording();
+    }
+    // Whether the file holds the samples as the mixer mixed them. SDL 2's
+    // disk driver under sdl12-compat writes its own device's format instead
+    // (stereo at its own rate), which these tests cannot read.
+    bool recordsAsMixed(const std::vector<std::int16_t>& heard) const {
+        const long difference = static_cast<long>(heard.size()) - samplesMixed.load();
+        return std::labs(difference) <= 4 * SoundPlayer::chunkSamples;
     }
 
     std::unique_ptr<DiskAudio> disk;
@@ -446,6 +473,9 @@ TEST_F(DiskAudioTest, EachEffectSoundsInItsOrderNearItsFrameAndNothingAfterM) {
     pressPaced(SDLK_SPACE);
     playPaced(8);
     const std::vector<std::int16_t> heard = recording();
+    if (!recordsAsMixed(heard)) {
+        GTEST_SKIP() << "the disk driver writes another format than the mixer's";
+    }
 
     using E = GameEvent;
     const std::vector<std::pair<E, std::string>> expected = {
@@ -497,6 +527,9 @@ TEST_F(DiskAudioTest, TheThemeLoopsWithoutAClickAtTheSeam) {
     openSound();
     waitForSamples(theme.size() + samplesAt(500));
     const std::vector<std::int16_t> heard = recording();
+    if (!recordsAsMixed(heard)) {
+        GTEST_SKIP() << "the disk driver writes another format than the mixer's";
+    }
 
     // The theme's first half second, found near the start of the recording.
     const std::vector<std::int16_t> opening(theme.begin(), theme.begin() + samplesAt(500));
