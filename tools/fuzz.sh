@@ -66,4 +66,14 @@ clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
   $(sdl-config --libs) -o "$out/BitmapFuzzer"
 SDL_VIDEODRIVER=dummy run_fuzzer BitmapFuzzer bitmap 65536 "$root/tools/fuzz/bitmap.dict" \
   -malloc_limit_mb=256 ${fuzzer_args[@]+"${fuzzer_args[@]}"}
+
+# The sound path: the sound-file check and SDL_mixer's loader
+# (tools/fuzz/SoundFuzzer.cpp), under SDL's dummy audio driver.
+clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -I"$root/src" $(sdl-config --cflags | sed 's/-I/-isystem /g') \
+  "$root/src/world/SoundFile.cpp" "$root/tools/fuzz/SoundFuzzer.cpp" \
+  $(sdl-config --libs) -lSDL_mixer -o "$out/SoundFuzzer"
+SDL_AUDIODRIVER=dummy run_fuzzer SoundFuzzer sound 65536 "$root/tools/fuzz/sound.dict" \
+  ${fuzzer_args[@]+"${fuzzer_args[@]}"}
 exit "$status"

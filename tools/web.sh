@@ -39,7 +39,8 @@ pack_world() {
   local world="$1" site="$2"
   local files=()
   local file
-  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc; do
+  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc \
+    "$world"/*.wav; do
     if [ -f "$file" ]; then
       files+=(--preload "$file@/$(basename "$file")")
     fi

@@ -58,6 +58,24 @@ inline constexpr const char* weaponBitmap = "weapon.bmp";
 inline constexpr const char* healthItemBitmap = "health_item.bmp";
 inline constexpr const char* keyBitmap = "key.bmp";
 
+// Sounds, all optional: a world without one plays without it. The effects
+// in the order of the events that start them, then the theme.
+inline constexpr const char* shotSound = "shot.wav";
+inline constexpr const char* shotHitSound = "shot_hit.wav";
+inline constexpr const char* badGuyDiesSound = "badguy_dies.wav";
+inline constexpr const char* playerHurtSound = "player_hurt.wav";
+inline constexpr const char* playerDiesSound = "player_dies.wav";
+inline constexpr const char* pickUpSound = "pick_up.wav";
+inline constexpr const char* inventoryFullSound = "inventory_full.wav";
+inline constexpr const char* medkitSound = "medkit.wav";
+inline constexpr const char* pistolArmedSound = "pistol_armed.wav";
+inline constexpr const char* keyUsedSound = "key_used.wav";
+inline constexpr const char* talkSound = "talk.wav";
+inline constexpr const char* newAreaSound = "new_area.wav";
+inline constexpr const char* reviveSound = "revive.wav";
+inline constexpr const char* restartSound = "restart.wav";
+inline constexpr const char* themeSound = "theme.wav";
+
 // A tile of type 1 or above 20 blocks the player and the bad guys.
 constexpr bool isSolidTileType(int type) {
     return type == 1 || type > 20;

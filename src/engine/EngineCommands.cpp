@@ -2,11 +2,15 @@
 
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
+#include "engine/GameEvents.h"
 #include "engine/MoveRule.h"
 
 void Engine::fire() {
     if (player->isAlive()) {
         player->weapon->fire(player->x, player->y, player->direction);
+        if (player->weapon->armed) {
+            gameevents::tell(GameEvent::ShotFired);
+        }
     }
 }
 
@@ -23,6 +27,7 @@ void Engine::movePlayer(int direction) {
         case MoveDecision::Kind::ChangeArea:
             reloadMap = true;
             player->changeScreen(decision.direction);
+            gameevents::tell(GameEvent::AreaEntered);
             break;
         case MoveDecision::Kind::Step:
             player->move(direction);
@@ -44,16 +49,19 @@ void Engine::useItem(int type) {
         }
         if (item.type == WEAPON) {
             player->weapon->setWeapon(item.damage, item.range, item.speed);
+            gameevents::tell(GameEvent::PistolArmed);
             return;
         }
         if (item.type == HEALTH) {
             if (player->heal(item.healAmount)) {
                 inventory.remove(i);
+                gameevents::tell(GameEvent::MedkitUsed);
                 return;
             }
             continue;
         }
         if (item.type == KEY) {
+            gameevents::tell(GameEvent::KeyUsed);
             return;
         }
     }
@@ -64,6 +72,9 @@ void Engine::reviveBadGuys() {
     for (int i = 0; i < area.getNumBadGuys(); ++i) {
         area.badGuys[i]->visible = true;
         area.badGuys[i]->health = 100;
+    }
+    if (area.getNumBadGuys() > 0) {
+        gameevents::tell(GameEvent::BadGuysRevived);
     }
 }
 

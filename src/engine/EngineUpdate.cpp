@@ -4,6 +4,7 @@
 #include "common/BoxTests.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
+#include "engine/GameEvents.h"
 
 bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
     // Anything on or beyond the play field's bound counts as a hit.
@@ -111,7 +112,14 @@ void Engine::update() {
             badGuy.chase(player->x, player->y);
 
             if (checkCollision(*badGuy.getBox(), *player->getBox())) {
+                const bool wasAlive = player->health > 0;
                 player->hurt(badGuy.getDamage());
+                if (wasAlive) {
+                    gameevents::tell(GameEvent::PlayerHurt);
+                    if (player->health <= 0) {
+                        gameevents::tell(GameEvent::PlayerDied);
+                    }
+                }
                 playerBlocked = true;
                 badGuyBlocked = true;
             }
@@ -120,6 +128,10 @@ void Engine::update() {
                 checkCollision(*badGuy.getBox(), *shot.getBox())) {
                 shot.visible = false;
                 badGuy.health -= shot.getDamage();
+                gameevents::tell(GameEvent::ShotHit);
+                if (badGuy.health <= 0) {
+                    gameevents::tell(GameEvent::BadGuyDied);
+                }
                 badGuyBlocked = true;
             }
 
@@ -148,6 +160,7 @@ void Engine::update() {
     AreaData& area = currentArea();
     if (talkToPeople(area)) {
         playerBlocked = true;
+        gameevents::tell(GameEvent::Talked);
     }
 
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
@@ -156,8 +169,10 @@ void Engine::update() {
             checkCollision(*player->getBox(), *item->getBox())) {
             if (player->inventory->add(*item)) {
                 area.items->remove(m);
+                gameevents::tell(GameEvent::ItemPickedUp);
             } else {
                 printf("Failed to add item. Inventory full.\n");
+                gameevents::tell(GameEvent::InventoryFull);
             }
         }
     }

@@ -3,6 +3,7 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
+#include "engine/GameEvents.h"
 #include "shell/Input.h"
 #include "shell/Timer.h"
 
@@ -17,6 +18,7 @@ void playFrame(bool* restart, bool* quit) {
     engine->drawTiles();
     engine->drawSprites();
     engine->flip();
+    gameevents::tell(GameEvent::FrameDone);
 }
 
 void runGame(bool* restart, bool* quit) {
@@ -31,6 +33,7 @@ void runGame(bool* restart, bool* quit) {
             }
         }
         if (!*quit) {
+            gameevents::tell(GameEvent::Restarted);
             engine->restart();
             *restart = false;
         }

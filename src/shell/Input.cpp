@@ -3,6 +3,7 @@
 #include "SDL.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
+#include "engine/GameEvents.h"
 
 Engine* engine = nullptr;
 
@@ -38,6 +39,9 @@ void handleEvents(bool* restart, bool* quit) {
                     break;
                 case SDLK_k:
                     engine->useItem(KEY);
+                    break;
+                case SDLK_m:
+                    gameevents::tell(GameEvent::SoundToggled);
                     break;
                 default:
                     break;

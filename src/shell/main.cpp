@@ -5,6 +5,8 @@
 #include "engine/Engine.h"
 #include "shell/GameLoop.h"
 #include "shell/Input.h"
+#include "shell/LaunchOptions.h"
+#include "shell/SoundPlayer.h"
 
 int main(int, char**) {
     bool restart = false;
@@ -20,8 +22,12 @@ int main(int, char**) {
         return -1;
     }
 
+    // After the video, as SDL_mixer wants; silent when there is no sound.
+    auto sound = std::make_unique<SoundPlayer>(LaunchOptions::fromEnvironment().mute);
+
     runGame(&restart, &quit);
 
+    sound.reset();
     engine = nullptr;
     owner.reset();
     printf("Exited cleanly\n");

@@ -116,11 +116,8 @@ var LibraryEmscriptenSdl = {
     // loader takes a handle into its RWops table, whose entry 0 reads as null
     // in C and is kept unused.
     loadPicture: function(file) {
-      if (SDL.rwops.length === 0) {
-        SDL.rwops.push(null);
-      }
-      SDL.rwops.push({ filename: file, mimetype: Browser.getMimetype(file) });
-      var surf = _web_em_img_load_rw(SDL.rwops.length - 1, 1);
+      var reader = emscriptenSdl.addReader({ filename: file, mimetype: Browser.getMimetype(file) });
+      var surf = _web_em_img_load_rw(reader, 1);
       if (surf) {
         // The loader reads the picture into memory by locking the surface
         // and lowering the count behind SDL_UnlockSurface's back.
@@ -128,6 +125,29 @@ var LibraryEmscriptenSdl = {
       }
       return surf;
     },
+
+    // A new reader in emscripten's RWops table, by its handle. Handle 0 reads
+    // as null in C and is kept unused: the loaders free their readers, which
+    // can leave the table empty.
+    addReader: function(entry) {
+      if (SDL.rwops.length === 0) {
+        SDL.rwops.push(null);
+      }
+      SDL.rwops.push(entry);
+      return SDL.rwops.length - 1;
+    },
+
+    // The mixer's AudioContext, once the mixer is open.
+    audioContext: function() {
+      return SDL.audioContext;
+    },
+  },
+
+  // A reader over bytes in memory: the sound loader's (the game reads and
+  // checks each sound file itself, then hands its bytes to Mix_LoadWAV_RW).
+  SDL_RWFromConstMem__deps: ['$emscriptenSdl'],
+  SDL_RWFromConstMem: function(mem, size) {
+    return emscriptenSdl.addReader({ bytes: mem, count: size });
   },
 
   // WebFiles.cpp's pictures.

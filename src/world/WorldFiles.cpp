@@ -15,7 +15,12 @@ const std::vector<std::string>& bitmaps() {
 }
 
 const std::vector<std::string>& sounds() {
-    static const std::vector<std::string> names;
+    static const std::vector<std::string> names = {
+        game::shotSound,        game::shotHitSound, game::badGuyDiesSound,    game::playerHurtSound,
+        game::playerDiesSound,  game::pickUpSound,  game::inventoryFullSound, game::medkitSound,
+        game::pistolArmedSound, game::keyUsedSound, game::talkSound,          game::newAreaSound,
+        game::reviveSound,      game::restartSound, game::themeSound,
+    };
     return names;
 }
 

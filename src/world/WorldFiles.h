@@ -28,7 +28,8 @@ namespace worldfiles {
 
 // The twelve bitmaps, in the order the game loads them.
 const std::vector<std::string>& bitmaps();
-// The optional sound files (none yet: a world without them plays silently).
+// The optional sound files: the effects, then the theme (a world without
+// them plays silently).
 const std::vector<std::string>& sounds();
 // Every file of a world: the eighteen level files area by area, then the
 // bitmaps, then the sounds.

@@ -36,7 +36,7 @@ BUILD_DIR = None
 DEB = None
 
 VERSION = "0.085"
-USAGE = "Usage: ostravel [--world DIR]\n       ostravel --help | --version\n"
+USAGE = "Usage: ostravel [--world DIR] [--mute]\n       ostravel --help | --version\n"
 ICON_SIZES = [32, 48, 64, 128, 256]
 
 
@@ -63,7 +63,7 @@ def tree(root):
 
 def expected_install_tree():
     data = sorted(name for name in os.listdir(harness.DATA_DIR)
-                  if name.endswith(".bmp") or name.startswith("level"))
+                  if name.endswith((".bmp", ".wav")) or name.startswith("level"))
     return sorted(
         ["games/ostravel", "games/ostravel-validate", "games/ostravel-editor",
          "lib/games/ostravel/ostravel"] +
@@ -184,6 +184,38 @@ class InstallTest(unittest.TestCase):
                           through_launcher.stderr),
                          (direct.returncode, direct.stdout, direct.stderr))
 
+    def play_into_audio_file(self, heard, *arguments):
+        """Starts the launcher with its sound written to the file `heard` by
+        SDL's disk audio driver, lets it play a second, ends it with SIGTERM
+        as a desktop would, and returns its sound, stdout and stderr."""
+        env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=heard, SDL_DISKAUDIODELAY="23")
+        env.pop("OSTRAVEL_MUTE", None)
+        game = subprocess.Popen([self.launcher] + list(arguments), cwd=self.elsewhere, env=env,
+                                stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            game.wait(timeout=1.5)
+        except subprocess.TimeoutExpired:
+            game.send_signal(signal.SIGTERM)
+        out, err = game.communicate(timeout=harness.WAIT)
+        self.assertEqual(game.returncode, 0, err)
+        with open(heard, "rb") as recording:
+            return recording.read(), out, err
+
+    def test_mute_starts_the_game_silent_and_plays_exactly_as_with_sound(self):
+        with tempfile.TemporaryDirectory(prefix="ostravel-sound-") as place:
+            heard = os.path.join(place, "heard.raw")
+            sound, out, err = self.play_into_audio_file(heard)
+            silence, muted_out, muted_err = self.play_into_audio_file(heard, "--mute")
+        self.assertGreater(len(sound.strip(b"\0")), 0, "the theme plays")
+        self.assertGreater(len(silence), 0)
+        self.assertEqual(silence.strip(b"\0"), b"")
+        # stderr holds only the disk driver's own warning, muted or not.
+        self.assertEqual((muted_out, muted_err), (out, err))
+        self.assertNotIn("Playing without", err)
+        self.assertTrue(out.endswith(EXITED), out)
+
     def test_help_and_version_print_to_stdout_and_exit_0(self):
         version = run([self.launcher, "--version"], self.elsewhere)
         self.assertEqual((version.returncode, version.stdout, version.stderr),
@@ -215,6 +247,8 @@ class InstallTest(unittest.TestCase):
             ["--world=" + world],
             ["-h"],
             ["--version", "--bogus"],
+            ["--mute", "stray"],
+            ["--mute=1"],
         ]
         for arguments in rows:
             with self.subTest(arguments=arguments):

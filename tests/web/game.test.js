@@ -364,3 +364,90 @@ describe('worlds that are not whole', () => {
     }
   });
 });
+
+// Test-only: every Web Audio source started, with its length and whether it
+// loops, and the trusted acts of the player before it.
+function hookWebAudio() {
+  window.soundStarts = [];
+  window.trustedActs = 0;
+  for (const type of ['keydown', 'mousedown', 'pointerup', 'touchend']) {
+    window.addEventListener(type, (event) => {
+      if (event.isTrusted) window.trustedActs += 1;
+    }, true);
+  }
+  const start = AudioBufferSourceNode.prototype.start;
+  AudioBufferSourceNode.prototype.start = function(...args) {
+    window.soundStarts.push({
+      seconds: this.buffer ? this.buffer.duration : 0,
+      loop: this.loop,
+      afterActs: window.trustedActs,
+    });
+    return start.apply(this, args);
+  };
+}
+
+describe('sound', () => {
+  // Each effect's length tells it apart; the shot's is 0.12 s.
+  const isShot = (start) => !start.loop && Math.abs(start.seconds - 0.12) < 0.003;
+
+  test('a shot starts its sound once, nothing sounds before the first trusted act or after M',
+    async () => {
+      // page.evaluate hands the page a user activation (puppeteer evaluates
+      // as a user gesture): until the player's first act the page is read
+      // through the protocol, which does not.
+      const game = await GamePage.open(browser, url('sounding'),
+                                       { inject: hookWebAudio, waitForStart: false });
+      const cdp = await game.page.target().createCDPSession();
+      const look = async (expression) => (await cdp.send('Runtime.evaluate',
+        { expression, returnByValue: true })).result.value;
+      const starts = () => game.page.evaluate(() => window.soundStarts);
+      try {
+        await poll(async () => (await look('ostravel.frames')) > 0 &&
+                               (await look('ostravel.muted')) === false, 'the game and its sound');
+        assert.equal(await look("document.getElementById('sound').textContent"), 'Sound on');
+
+        // Untrusted key presses, as on-screen controls send them: the game
+        // acts on them (I lists the inventories) but no sound starts.
+        await look(`for (const type of ['keydown', 'keyup']) {
+          document.dispatchEvent(new KeyboardEvent(type, { key: 'i', keyCode: 73, which: 73 }));
+        }`);
+        await poll(async () => (await look('ostravel.lines.join("\\n")')).includes('INVENTORY'),
+                   'the listing of the untrusted I');
+        const frames = await look('ostravel.frames');
+        await poll(async () => (await look('ostravel.frames')) > frames + 10, '10 frames');
+        assert.deepEqual(await look('window.soundStarts'), []);
+        assert.equal(await look('navigator.userActivation.hasBeenActive'), false);
+        await game.expectNext(expected.startup + expected.listingAtStart);
+
+        // Trusted keys: pick-ups on the walk, then the pistol armed and a shot.
+        await walkLeftOverTheItems(game);
+        await game.holdUntil('ArrowDown', async () => {
+          return (await game.countColour(expected.colours.player, [0, 200, 60, 40])) > 0;
+        }, 'the player to step down');
+        await game.press('w');
+        await game.press('Space');
+        await poll(async () => (await starts()).some(isShot), 'the shot sound to start');
+        await game.waitForFrames(10);
+        const heard = await starts();
+        assert.equal(heard.filter(isShot).length, 1, JSON.stringify(heard));
+        assert.ok(heard.every((start) => start.afterActs > 0), JSON.stringify(heard));
+        assert.equal(heard.filter((start) => start.loop).length, 1, 'the theme loops once');
+
+        // M: the button says so, and a second shot is silent.
+        await game.press('m');
+        await poll(() => game.page.evaluate(() => ostravel.muted === true), 'the sound to stop');
+        assert.equal(await game.page.$eval('#sound', (button) => button.textContent), 'Sound off');
+        const before = (await starts()).length;
+        await game.press('Space');
+        await game.waitForFrames(10);
+        assert.equal((await starts()).length, before);
+
+        // The Sound button turns it on again, theme first.
+        await game.page.click('#sound');
+        await poll(() => game.page.evaluate(() => ostravel.muted === false), 'the sound back');
+        await poll(async () => (await starts()).length > before, 'the theme again');
+      } finally {
+        await game.close();
+      }
+    });
+});

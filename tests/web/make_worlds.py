@@ -9,10 +9,13 @@ the formats and the console texts for both.
 
 import json
 import os
+import shutil
 import sys
 
 from ostravel_testing import fixtures
 from ostravel_testing.fixtures import EMPTY, GRAVEYARD_KEY, MEDKIT, PISTOL
+
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # The player is 20 by 140: walking left from his start (655, 55) his box
 # sweeps y 55..195 and picks up the medkits at (625, 180) and (475, 180), then
@@ -78,15 +81,25 @@ def write_pile(directory):
                          npc="%d %d Piled\n" % PILE_NPC_AT)
 
 
+def write_sounding(directory):
+    """The open world with the shipped sounds."""
+    write_open(directory)
+    shipped = os.path.join(HERE, "..", "..", "data")
+    for name in sorted(os.listdir(shipped)):
+        if name.endswith(".wav"):
+            shutil.copyfile(os.path.join(shipped, name), os.path.join(directory, name))
+
+
 def main():
     root = sys.argv[1]
     worlds = {name: os.path.join(root, name) for name in ("open", "pile", "no-player",
-                                                              "no-levels")}
+                                                              "no-levels", "sounding")}
     for directory in worlds.values():
         os.makedirs(directory, exist_ok=True)
     write_open(worlds["open"])
     write_open(worlds["no-player"])
     write_pile(worlds["pile"])
+    write_sounding(worlds["sounding"])
     os.remove(os.path.join(worlds["no-player"], "player.bmp"))
     fixtures.write_bitmaps(worlds["no-levels"])
 

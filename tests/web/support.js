@@ -96,7 +96,10 @@ function launchBrowser() {
   return puppeteer.launch({
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage'],
+    // Sound waits for the player's first act, as in a browser on the desktop
+    // (headless chromium would otherwise let it start at once).
+    args: ['--no-sandbox', '--disable-gpu', '--disable-dev-shm-usage',
+      '--autoplay-policy=document-user-activation-required'],
     defaultViewport: { width: 1440, height: 900 },
   });
 }
@@ -111,8 +114,12 @@ class GamePage {
     page.on('console', (message) => this.logged.push(message.text()));
   }
 
-  static async open(browser, url, { waitForStart = true } = {}) {
+  // inject: a function run in the page before any of its scripts.
+  static async open(browser, url, { waitForStart = true, inject = null } = {}) {
     const game = new GamePage(await browser.newPage());
+    if (inject) {
+      await game.page.evaluateOnNewDocument(inject);
+    }
     // The frame count when the last key went down: the next frame sees it.
     await game.page.evaluateOnNewDocument(() => {
       window.addEventListener('keydown', () => {

@@ -430,7 +430,9 @@ TEST_F(EditorTest, ADirectoryWithoutWritePermissionKeepsTheEdits) {
 }
 
 TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEighteen) {
-    // Not there yet: saving makes it.
+    // Not there yet: saving makes it. The shipped world has two sounds.
+    writeTextFile(game::shotSound, "shot's bytes");
+    writeTextFile(game::themeSound, "theme's bytes");
     world = dir.path() + "/new";
     open();
     const LevelWorld& fresh = app->editor().world();
@@ -443,6 +445,10 @@ TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEight
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
     EXPECT_EQ(bytesOf(world + "/level21.dat"), "0 0 0\n");
+    EXPECT_EQ(app->message(), "Saved the 18 level files in " + world +
+                                  " and 12 bitmaps the world lacked and 2 sounds it lacked.");
+    EXPECT_EQ(bytesOf(world + "/" + game::shotSound), "shot's bytes");
+    EXPECT_EQ(bytesOf(world + "/" + game::themeSound), "theme's bytes");
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {

@@ -212,9 +212,13 @@ WorldEditor::SaveResult WorldEditor::save() {
         note = "Not saved: " + error + ". Your edits stay in the window.";
         return SaveResult::Failed;
     }
-    // The game needs its pictures beside the level files.
+    // The game needs its pictures beside the level files, and plays the
+    // sounds it finds there.
     int copied = 0;
-    for (const std::string& name : worldfiles::bitmaps()) {
+    int soundsCopied = 0;
+    std::vector<std::string> wanted = worldfiles::bitmaps();
+    wanted.insert(wanted.end(), worldfiles::sounds().begin(), worldfiles::sounds().end());
+    for (const std::string& name : wanted) {
         const std::string source = shipped + "/" + name;
         if (exists(dir + "/" + name) || !exists(source)) {
             continue;
@@ -225,12 +229,15 @@ WorldEditor::SaveResult WorldEditor::save() {
             note = "Saved the level files, but " + error + ".";
             return SaveResult::Failed;
         }
-        ++copied;
+        ++(name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0 ? soundsCopied
+                                                                            : copied);
     }
     unreadable.clear();
     changed = false;
     saveWarned = false;
     note = "Saved the 18 level files in " + dir +
-           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") + ".";
+           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") +
+           (soundsCopied > 0 ? " and " + std::to_string(soundsCopied) + " sounds it lacked" : "") +
+           ".";
     return SaveResult::Saved;
 }

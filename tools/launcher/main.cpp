@@ -18,6 +18,7 @@
 
 #include "ProgramLocation.h"
 #include "common/Constants.h"
+#include "shell/LaunchOptions.h"
 
 // Set by the build from the install layout, relative to the launcher's
 // directory.
@@ -31,7 +32,7 @@
 namespace {
 
 const char* const usageText =
-    "Usage: ostravel [--world DIR]\n"
+    "Usage: ostravel [--world DIR] [--mute]\n"
     "       ostravel --help | --version\n";
 
 const char* const helpText =
@@ -42,6 +43,7 @@ const char* const helpText =
     "Options:\n"
     "  --world DIR  play the world in DIR (a copy of the game's data folder\n"
     "               with its level files edited) instead of the installed one\n"
+    "  --mute       start with the sound off (M turns it on)\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
@@ -53,6 +55,7 @@ const char* const helpText =
     "  K                  use a key\n"
     "  E                  revive the enemies of this area\n"
     "  I                  list the area's items and your inventory\n"
+    "  M                  sound off, or on again\n"
     "  R                  restart: a fresh player back in the village\n"
     "  Escape             quit (so does the window's close button)\n"
     "\n";
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
     bool help = false;
     bool version = false;
     bool worldGiven = false;
+    bool mute = false;
     std::string world;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -85,6 +89,8 @@ int main(int argc, char** argv) {
             help = true;
         } else if (argument == "--version") {
             version = true;
+        } else if (argument == "--mute") {
+            mute = true;
         } else if (argument == "--world" && i + 1 < argc && !worldGiven) {
             world = argv[++i];
             worldGiven = true;
@@ -134,6 +140,11 @@ int main(int argc, char** argv) {
     const std::string directory = worldGiven ? world : data;
     if (chdir(directory.c_str()) != 0) {
         return failure("cannot enter " + directory + ": " + std::strerror(errno));
+    }
+    // The game program takes no arguments: options reach it in its
+    // environment.
+    if (mute) {
+        setenv(launchoptions::muteVariable, "1", 1);
     }
     char* const gameArguments[] = {const_cast<char*>(game.c_str()), nullptr};
     execv(game.c_str(), gameArguments);

@@ -27,6 +27,7 @@ var ostravel = {
   lines: [],         // every game line, in order
   frames: 0,
   firstFrameAt: null,  // performance.now() at the end of the first frame
+  muted: null,         // whether the game's sound is off, once it is open
 };
 
 function isRuntimeLine(text) {
@@ -94,6 +95,17 @@ var Module = {
     }
   },
   onExit: gameEnded,
+  // The sounds are .wav files the game reads and checks itself: the preload
+  // plugins must not turn them into <audio> elements.
+  noAudioDecoding: true,
+  // Called by the game when its sound opens and whenever M turns it off or on.
+  onSoundState: function(muted) {
+    var button = document.getElementById('sound');
+    ostravel.muted = muted;
+    button.disabled = false;
+    button.textContent = muted ? 'Sound off' : 'Sound on';
+    button.setAttribute('aria-pressed', String(!muted));
+  },
   onAbort: function(what) {
     gameEnded(null);
     document.getElementById('loading').textContent = 'The game stopped: ' + what;
@@ -108,6 +120,14 @@ new MutationObserver(function() {
 
 document.getElementById('quit').addEventListener('click', function() {
   Module.sendQuit();
+});
+
+// The Sound button presses M for the player.
+document.getElementById('sound').addEventListener('click', function() {
+  ['keydown', 'keyup'].forEach(function(type) {
+    document.dispatchEvent(new KeyboardEvent(type, { key: 'm', code: 'KeyM', keyCode: 77,
+                                                     which: 77, bubbles: true }));
+  });
 });
 
 document.getElementById('again').addEventListener('click', function() {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/GameEvents.h"
+
+// Which sound each event of play starts. Talk, a hurt and a full inventory
+// are told in every frame of contact; each of them sounds once per unbroken
+// run of frames in which it happens, so the cues remember this frame's and
+// the last frame's events until the frame is done.
+class SoundCues {
+  public:
+    // The sound file the event starts now, or null for none.
+    const char* cue(GameEvent event);
+
+  private:
+    unsigned heardThisFrame = 0;
+    unsigned heardLastFrame = 0;
+};

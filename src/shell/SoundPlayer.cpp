@@ -1,0 +1,170 @@
+#include "shell/SoundPlayer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "common/Constants.h"
+#include "shell/AudioOutlet.h"
+#include "world/SoundFile.h"
+#include "world/WorldFiles.h"
+
+namespace {
+
+// The theme loops on a channel of its own; effects take any other.
+constexpr int themeChannel = 0;
+
+// Reads a whole world file of at most `limit` bytes; false with the reason,
+// or with "" for a file that is not there. A FIFO, device or socket is
+// refused without waiting on it.
+// TODO: replace with the one safe open of a world's files once it lands.
+bool readWorldFile(const char* name, std::size_t limit, std::vector<unsigned char>& bytes,
+                   std::string& reason) {
+    const int file = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (file < 0) {
+        reason = errno == ENOENT ? "" : std::strerror(errno);
+        return false;
+    }
+    struct stat status {};
+    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(file);
+        reason = "not a regular file";
+        return false;
+    }
+    bytes.assign(limit + 1, 0);
+    std::size_t got = 0;
+    while (got < bytes.size()) {
+        const ssize_t read = ::read(file, bytes.data() + got, bytes.size() - got);
+        if (read < 0 && errno == EINTR) {
+            continue;
+        }
+        if (read <= 0) {
+            break;
+        }
+        got += static_cast<std::size_t>(read);
+    }
+    ::close(file);
+    bytes.resize(got);
+    return true;
+}
+
+}  // namespace
+
+SoundPlayer::SoundPlayer(bool muted) : muted(muted) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        complain(std::string("Playing without sound: ") + SDL_GetError());
+        return;
+    }
+    if (Mix_OpenAudio(soundfile::sampleRate, AUDIO_S16SYS, 1, chunkSamples) != 0) {
+        complain(std::string("Playing without sound: ") + Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    open = true;
+    Mix_AllocateChannels(effectChannels + 1);
+    Mix_ReserveChannels(1);
+    loadSounds();
+    gameevents::listen(this);
+    audiooutlet::opened();
+    audiooutlet::showState(muted);
+    if (!muted && audiooutlet::mayStart()) {
+        startTheme();
+    }
+}
+
+SoundPlayer::~SoundPlayer() {
+    if (!open) {
+        return;
+    }
+    gameevents::listen(nullptr);
+    Mix_HaltChannel(-1);
+    chunks.clear();
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SoundPlayer::loadSounds() {
+    std::string firstProblem;
+    int problems = 0;
+    for (const std::string& name : worldfiles::sounds()) {
+        std::vector<unsigned char> bytes;
+        std::string reason;
+        if (readWorldFile(name.c_str(), soundfile::maxFileSize, bytes, reason)) {
+            reason = soundfile::problem(bytes.data(), bytes.size());
+            if (reason.empty()) {
+                SDL_RWops* source =
+                    SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+                ChunkPtr chunk(source != nullptr ? Mix_LoadWAV_RW(source, 1) : nullptr);
+                if (chunk) {
+                    chunks.emplace_back(name, std::move(chunk));
+                    continue;
+                }
+                reason = Mix_GetError();
+            }
+        }
+        // A world without a sound plays without it and says nothing.
+        if (!reason.empty() && problems++ == 0) {
+            firstProblem = name + ": " + reason;
+        }
+    }
+    if (problems == 1) {
+        complain("Playing without " + firstProblem);
+    } else if (problems > 1) {
+        complain("Playing without " + std::to_string(problems) + " sounds (" + firstProblem +
+                 ", ...)");
+    }
+}
+
+Mix_Chunk* SoundPlayer::chunkOf(const char* name) const {
+    for (const auto& [known, chunk] : chunks) {
+        if (known == name) {
+            return chunk.get();
+        }
+    }
+    return nullptr;
+}
+
+void SoundPlayer::startTheme() {
+    themeStarted = true;
+    if (Mix_Chunk* theme = chunkOf(game::themeSound)) {
+        Mix_PlayChannel(themeChannel, theme, -1);
+    }
+}
+
+void SoundPlayer::hear(GameEvent event) {
+    if (event == GameEvent::SoundToggled) {
+        muted = !muted;
+        if (muted) {
+            Mix_HaltChannel(-1);
+            themeStarted = false;
+        } else if (audiooutlet::mayStart()) {
+            startTheme();
+        }
+        audiooutlet::showState(muted);
+        return;
+    }
+    const char* sound = cues.cue(event);
+    if (muted || !audiooutlet::mayStart()) {
+        return;
+    }
+    if (!themeStarted) {
+        startTheme();
+    }
+    if (sound == nullptr) {
+        return;
+    }
+    if (Mix_Chunk* chunk = chunkOf(sound)) {
+        Mix_PlayChannel(-1, chunk, 0);
+    }
+}
+
+void SoundPlayer::complain(const std::string& line) {
+    if (said.empty()) {
+        said = line;
+        std::fprintf(stderr, "%s\n", line.c_str());
+    }
+}
