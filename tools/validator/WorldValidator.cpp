@@ -211,8 +211,10 @@ void WorldChecks::checkSprites() {
             const int y = box.y;
             if (onPlayFieldBound(box)) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
-                        " is on or beyond the play-field bound (x 1..967, y "
-                        "1..608): the player would bump into it everywhere");
+                        " is on or beyond the play-field bound (x 1.." +
+                        std::to_string(game::playFieldWidth - 1) + ", y 1.." +
+                        std::to_string(game::playFieldHeight - 1) +
+                        "): the player would bump into it everywhere");
                 mark(column, row, box);
             } else if (const int k = solidTileTouched(area, box); k >= 0) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
