@@ -229,9 +229,6 @@ bool CoverMap::hidden(Sprite& sprite, BlitPlacement& where) {
     if (!usePixelMasks) {
         return false;
     }
-    if (picture.wordsPerRow == 1 && where.pictureX == 0) {
-        return narrowHidden(picture, where);
-    }
     const int firstWord = where.x / wordBits;
     const int lastWord = (where.x + where.w - 1) / wordBits;
     auto paintedRow = [&](int row) {
@@ -260,37 +257,6 @@ bool CoverMap::hidden(Sprite& sprite, BlitPlacement& where) {
         std::uint64_t* screenRow = paintedRow(row);
         for (int word = firstWord; word <= lastWord; ++word) {
             screenRow[word] |= bitsFor(row, word);
-        }
-    }
-    return false;
-}
-
-bool CoverMap::narrowHidden(const Picture& picture, const BlitPlacement& where) {
-    // A picture at most 64 pixels wide whose left edge is on the screen: each
-    // of its rows lands in at most two words of a screen row.
-    const int word = where.x / wordBits;
-    const int shift = where.x % wordBits;
-    const bool twoWords = shift != 0 && word + 1 < wordsPerScreenRow;
-    const std::uint64_t inside = bitsBetween(0, where.w);
-    const std::uint64_t* rows = picture.opaque.data() + where.pictureY;
-    std::uint64_t* first =
-        painted.data() + static_cast<std::size_t>(where.y) * wordsPerScreenRow + word;
-    bool covered = true;
-    for (int row = 0; covered && row < where.h; ++row) {
-        const std::uint64_t bits = rows[row] & inside;
-        const std::uint64_t* screenRow = first + row * wordsPerScreenRow;
-        covered = ((bits << shift) & ~screenRow[0]) == 0 &&
-                  (!twoWords || ((bits >> (wordBits - shift)) & ~screenRow[1]) == 0);
-    }
-    if (covered) {
-        return true;
-    }
-    for (int row = 0; row < where.h; ++row) {
-        const std::uint64_t bits = rows[row] & inside;
-        std::uint64_t* screenRow = first + row * wordsPerScreenRow;
-        screenRow[0] |= bits << shift;
-        if (twoWords) {
-            screenRow[1] |= bits >> (wordBits - shift);
         }
     }
     return false;

@@ -55,7 +55,6 @@ class CoverMap {
     void learnOpaquePixels(SDL_Surface* image, Picture& picture);
     // 64 bits of a picture row from column `start`, 0 beyond the picture.
     std::uint64_t rowBits(const Picture& picture, int row, int start) const;
-    bool narrowHidden(const Picture& picture, const BlitPlacement& where);
 
     SDL_Surface* screen = nullptr;
     const SDL_PixelFormat* screenFormat = nullptr;
