@@ -2,28 +2,29 @@
 
 #include "common/Constants.h"
 
+namespace {
+
+// One axis of the clip, as SDL_UpperBlit clips it: the part before the clip
+// is cut off the start (and off the picture), the part after it off the end.
+void clipAxis(int& at, int& length, int& pictureAt, int clipStart, int clipLength) {
+    const int before = clipStart - at;
+    if (before > 0) {
+        length -= before;
+        at += before;
+        pictureAt += before;
+    }
+    const int after = at + length - clipStart - clipLength;
+    if (after > 0) {
+        length -= after;
+    }
+}
+
+}  // namespace
+
 BlitPlacement placeBlit(int w, int h, const SDL_Rect& clip, const SDL_Rect& box) {
     BlitPlacement where{box.x, box.y, w, h, 0, 0};
-    int d = clip.x - where.x;
-    if (d > 0) {
-        where.w -= d;
-        where.x += d;
-        where.pictureX += d;
-    }
-    d = where.x + where.w - clip.x - clip.w;
-    if (d > 0) {
-        where.w -= d;
-    }
-    d = clip.y - where.y;
-    if (d > 0) {
-        where.h -= d;
-        where.y += d;
-        where.pictureY += d;
-    }
-    d = where.y + where.h - clip.y - clip.h;
-    if (d > 0) {
-        where.h -= d;
-    }
+    clipAxis(where.x, where.w, where.pictureX, clip.x, clip.w);
+    clipAxis(where.y, where.h, where.pictureY, clip.y, clip.h);
     return where;
 }
 
