@@ -3,7 +3,7 @@
 #include "SDL.h"
 #include "common/Constants.h"
 
-// The two halves of the game's collision test, on position boxes.
+// The game's collision test on position boxes, and its two halves.
 
 // A box whose corner lies on or beyond the play field's bound.
 inline bool onPlayFieldBound(const SDL_Rect& box) {
@@ -16,4 +16,11 @@ inline bool onPlayFieldBound(const SDL_Rect& box) {
 inline bool boxesMeet(const SDL_Rect& first, const SDL_Rect& second) {
     return !(first.x > second.x + second.w || first.x + first.w < second.x ||
              first.y > second.y + second.h || first.y + first.h < second.y);
+}
+
+// The collision test: the first box meets the second, or lies on or beyond
+// the play field's bound, where it meets everything. Only the first box is
+// tested against the bound.
+inline bool collides(const SDL_Rect& first, const SDL_Rect& second) {
+    return onPlayFieldBound(first) || boxesMeet(first, second);
 }

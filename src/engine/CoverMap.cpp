@@ -88,46 +88,6 @@ std::uint64_t bitsBetween(int from, int to) {
 
 }  // namespace
 
-CoverMap::Placement CoverMap::place(int w, int h, const SDL_Surface& screen, const SDL_Rect& box) {
-    // The same clipping, step for step, as SDL_UpperBlit with the whole
-    // picture as the source.
-    const SDL_Rect& clip = screen.clip_rect;
-    Placement where{box.x, box.y, w, h, 0, 0};
-    int d = clip.x - where.x;
-    if (d > 0) {
-        where.w -= d;
-        where.x += d;
-        where.pictureX += d;
-    }
-    d = where.x + where.w - clip.x - clip.w;
-    if (d > 0) {
-        where.w -= d;
-    }
-    d = clip.y - where.y;
-    if (d > 0) {
-        where.h -= d;
-        where.y += d;
-        where.pictureY += d;
-    }
-    d = where.y + where.h - clip.y - clip.h;
-    if (d > 0) {
-        where.h -= d;
-    }
-    return where;
-}
-
-void CoverMap::writeBack(const Placement& placement, SDL_Rect& box) {
-    box.x = static_cast<Sint16>(placement.x);
-    box.y = static_cast<Sint16>(placement.y);
-    if (placement.w > 0 && placement.h > 0) {
-        box.w = static_cast<Uint16>(placement.w);
-        box.h = static_cast<Uint16>(placement.h);
-    } else {
-        box.w = 0;
-        box.h = 0;
-    }
-}
-
 void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
     begin(target);
     leftOut.assign(order.size(), 0);
@@ -138,7 +98,7 @@ void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
     for (std::size_t k = 0; k < order.size(); ++k) {
         Sprite& sprite = *order[k];
         if (leftOut[k]) {
-            writeBack(placements[k], *sprite.getBox());
+            writeBlitBox(placements[k], *sprite.getBox());
         } else {
             drawSprite(sprite, target);
         }
@@ -242,7 +202,7 @@ std::uint64_t CoverMap::rowBits(const Picture& picture, int row, int start) cons
     return (word(first) >> shift) | (word(first + 1) << (wordBits - shift));
 }
 
-bool CoverMap::hidden(Sprite& sprite, Placement& where) {
+bool CoverMap::hidden(Sprite& sprite, BlitPlacement& where) {
     SDL_Surface* image = sprite.getImage();
     SDL_Rect* box = sprite.getBox();
     if (image == nullptr || box == nullptr || image->locked || screen->locked ||
@@ -253,21 +213,21 @@ bool CoverMap::hidden(Sprite& sprite, Placement& where) {
     if (!picture.plainCopy) {
         return false;
     }
-    where = place(picture.w, picture.h, *screen, *box);
-    if (where.w <= 0 || where.h <= 0) {
+    where = placeBlit(picture.w, picture.h, screen->clip_rect, *box);
+    if (!where.drawn()) {
         return true;
     }
     // The same picture in the same place as the draw just after it: that one
     // paints, or is painted over, wherever this one would paint.
     const int kind = sprite.pictureKind;
-    if (kind == nextKind && where.x == nextPlace.x && where.y == nextPlace.y &&
+    if (leaveOutRepeats && kind == nextKind && where.x == nextPlace.x && where.y == nextPlace.y &&
         where.w == nextPlace.w && where.h == nextPlace.h) {
         return true;
     }
     nextKind = kind;
     nextPlace = where;
-    if (picture.wordsPerRow == 1 && where.pictureX == 0) {
-        return narrowHidden(picture, where);
+    if (!usePixelMasks) {
+        return false;
     }
     const int firstWord = where.x / wordBits;
     const int lastWord = (where.x + where.w - 1) / wordBits;
@@ -297,37 +257,6 @@ bool CoverMap::hidden(Sprite& sprite, Placement& where) {
         std::uint64_t* screenRow = paintedRow(row);
         for (int word = firstWord; word <= lastWord; ++word) {
             screenRow[word] |= bitsFor(row, word);
-        }
-    }
-    return false;
-}
-
-bool CoverMap::narrowHidden(const Picture& picture, const Placement& where) {
-    // A picture at most 64 pixels wide whose left edge is on the screen: each
-    // of its rows lands in at most two words of a screen row.
-    const int word = where.x / wordBits;
-    const int shift = where.x % wordBits;
-    const bool twoWords = shift != 0 && word + 1 < wordsPerScreenRow;
-    const std::uint64_t inside = bitsBetween(0, where.w);
-    const std::uint64_t* rows = picture.opaque.data() + where.pictureY;
-    std::uint64_t* first =
-        painted.data() + static_cast<std::size_t>(where.y) * wordsPerScreenRow + word;
-    bool covered = true;
-    for (int row = 0; covered && row < where.h; ++row) {
-        const std::uint64_t bits = rows[row] & inside;
-        const std::uint64_t* screenRow = first + row * wordsPerScreenRow;
-        covered = ((bits << shift) & ~screenRow[0]) == 0 &&
-                  (!twoWords || ((bits >> (wordBits - shift)) & ~screenRow[1]) == 0);
-    }
-    if (covered) {
-        return true;
-    }
-    for (int row = 0; row < where.h; ++row) {
-        const std::uint64_t bits = rows[row] & inside;
-        std::uint64_t* screenRow = first + row * wordsPerScreenRow;
-        screenRow[0] |= bits << shift;
-        if (twoWords) {
-            screenRow[1] |= bits >> (wordBits - shift);
         }
     }
     return false;

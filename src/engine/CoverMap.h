@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "common/BlitBox.h"
 #include "sprites/Sprite.h"
 
 // Which screen pixels the later draws of a frame paint, so that a draw
@@ -22,18 +23,14 @@ class CoverMap {
     // size clipped to the screen, 0 by 0 when nothing of it is on it.
     void draw(const std::vector<Sprite*>& order, SDL_Surface* screen);
 
-  private:
-    // Where SDL's blit puts a w by h picture on the screen: the destination
-    // box clipped to the screen's clip rectangle, and the part of the
-    // picture that lands there. Nothing is drawn when w or h is 0 or less.
-    struct Placement {
-        int x, y, w, h;
-        int pictureX, pictureY;
-    };
-    static Placement place(int w, int h, const SDL_Surface& screen, const SDL_Rect& box);
-    // What the blit writes back into its destination box.
-    static void writeBack(const Placement& placement, SDL_Rect& box);
+    // The two ways of finding a draw to leave out, each switchable so that
+    // the benchmark can measure what each saves: a draw that the next one
+    // repeats exactly (the same picture in the same place), and a draw whose
+    // painted pixels, by the picture's pixel mask, later draws all paint.
+    bool leaveOutRepeats = true;
+    bool usePixelMasks = true;
 
+  private:
     // Nothing painted yet.
     void begin(SDL_Surface* screen);
     // True when drawing the sprite now would change no pixel of the final
@@ -41,7 +38,7 @@ class CoverMap {
     // paints and returns false. Sprites whose blit does more than copy
     // opaque pixels (alpha), or would fail, are never hidden and cover
     // nothing.
-    bool hidden(Sprite& sprite, Placement& where);
+    bool hidden(Sprite& sprite, BlitPlacement& where);
 
     // One distinct picture: its content, and which pixels it paints, one
     // bit per pixel, a row at a time.
@@ -58,16 +55,15 @@ class CoverMap {
     void learnOpaquePixels(SDL_Surface* image, Picture& picture);
     // 64 bits of a picture row from column `start`, 0 beyond the picture.
     std::uint64_t rowBits(const Picture& picture, int row, int start) const;
-    bool narrowHidden(const Picture& picture, const Placement& where);
 
     SDL_Surface* screen = nullptr;
     const SDL_PixelFormat* screenFormat = nullptr;
     int wordsPerScreenRow = 0;
     std::vector<char> leftOut;
-    std::vector<Placement> placements;
+    std::vector<BlitPlacement> placements;
     // The picture and place of the last draw looked at that may paint.
     int nextKind = -1;
-    Placement nextPlace{};
+    BlitPlacement nextPlace{};
     std::vector<std::uint64_t> painted;
     std::vector<Picture> pictures;
     std::unordered_map<std::uint64_t, std::vector<int>> picturesByHash;

@@ -6,6 +6,14 @@
 
 #include "world/LevelFiles.h"
 
+SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen) {
+    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
+    if (fullscreen) {
+        flags |= SDL_FULLSCREEN;
+    }
+    return SDL_SetVideoMode(width, height, 16, flags);
+}
+
 Engine::Engine(int width, int height, bool fullscreen) : width(width), height(height) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
@@ -17,11 +25,7 @@ Engine::Engine(int width, int height, bool fullscreen) : width(width), height(he
 
     atexit(SDL_Quit);
 
-    Uint32 flags = SDL_HWSURFACE | SDL_DOUBLEBUF;
-    if (fullscreen) {
-        flags |= SDL_FULLSCREEN;
-    }
-    screen = SDL_SetVideoMode(width, height, 16, flags);
+    screen = setGameVideoMode(width, height, fullscreen);
     if (screen == nullptr) {
         printf("Engine Constructor: Unable to set %d by %d video: %s\n", width, height,
                SDL_GetError());

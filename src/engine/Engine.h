@@ -6,14 +6,18 @@
 
 #include "SDL.h"
 #include "common/Constants.h"
-#include "engine/BadGuyGrid.h"
 #include "engine/CoverMap.h"
-#include "engine/PeopleIndex.h"
+#include "engine/IndexedCrowdChecks.h"
+#include "engine/PlainCrowdChecks.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
 #include "sprites/Sprite.h"
 #include "world/AreaData.h"
 #include "world/Tile.h"
+
+// The game's video mode: 16-bit colour, double-buffered, in the window or
+// full screen. Null with SDL's error text when it cannot be set.
+SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen);
 
 // The one object that owns the game: the screen, the tile sheet and its
 // clips, the player, the messengers, the collision indicator, the tiles of
@@ -85,32 +89,20 @@ class Engine {
     // paint over (true); or by testing every bad guy, person and tile in
     // turn and blitting every sprite (false). Both give the same game, down
     // to the collision indicator, the console, every box and every pixel;
-    // the plain loops are the reference the fast ways are proved against,
-    // and the fast ways keep crowded areas fast.
+    // the plain ways are the reference the fast ways are proved against,
+    // and the fast ways keep crowded areas fast. The update and the drawing
+    // each choose once, at their start.
     bool spatialIndex = true;
+    // The drawing's side: what the frame's draws paint.
+    CoverMap coverMap;
 
   private:
-    bool badGuyMeetsPeople(AreaData& area, SDL_Rect& box);
-    bool badGuyMeetsOthers(AreaData& area, int i);
-    bool badGuyMeetsWalls(SDL_Rect& box);
-    // Writes what every person the player touches says; whether anybody was.
-    bool talkToPeople(AreaData& area);
+    // The frame update with one way of finding what meets what.
+    template <class Checks>
+    void updateWith(Checks& checks);
 
-    // The indexes' side of the checks above (EngineCrowd.cpp).
-    void prepareCrowdChecks(AreaData& area);
-    bool badGuyMeetsPeopleIndexed(AreaData& area, SDL_Rect& box);
-    bool badGuyMeetsOthersIndexed(AreaData& area, int i);
-    bool badGuyMeetsWallsIndexed(SDL_Rect& box);
-    const std::vector<int>& peopleTouchingPlayer(AreaData& area);
-    void afterBadGuyTurn(AreaData& area, int i);
-
-    BadGuyGrid badGuyGrid;
-    PeopleIndex peopleIndex;
-    // The drawing's side: the frame's draws in order, and what they paint.
-    CoverMap coverMap;
-    std::vector<Sprite*> drawOrder;
-    // Dead bad guys that have not shown their dead picture yet: each look
-    // at them tries to load it again.
-    std::vector<int> deadWithoutPicture;
-    int lastSolidTile = -1;
+    PlainCrowdChecks plainChecks{*this};
+    IndexedCrowdChecks indexedChecks{*this};
+    // The frame's draws in order.
+    std::vector<Sprite*> frameSprites;
 };

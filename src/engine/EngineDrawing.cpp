@@ -1,39 +1,51 @@
+#include "engine/DrawOrder.h"
 #include "engine/Engine.h"
 
 void Engine::drawSprites() {
-    // Later draws cover earlier ones: the shot passes under everything, bad
-    // guys and NPCs over the player.
-    std::vector<Sprite*>& order = drawOrder;
+    std::vector<Sprite*>& order = frameSprites;
     order.clear();
-    if (player->weapon->visible) {
-        order.push_back(player->weapon.get());
-    }
-
     AreaData& area = currentArea();
-    for (int m = 0; m < area.getNumItemSlots(); ++m) {
-        InventoryItem* item = area.items->get(m);
-        if (item != nullptr && item->visible) {
-            order.push_back(item);
+    for (DrawLayer layer : drawOrder) {
+        switch (layer) {
+            case DrawLayer::Shot:
+                if (player->weapon->visible) {
+                    order.push_back(player->weapon.get());
+                }
+                break;
+            case DrawLayer::Items:
+                for (int m = 0; m < area.getNumItemSlots(); ++m) {
+                    InventoryItem* item = area.items->get(m);
+                    if (item != nullptr && item->visible) {
+                        order.push_back(item);
+                    }
+                }
+                break;
+            case DrawLayer::Player:
+                order.push_back(player.get());
+                break;
+            case DrawLayer::Messengers:
+                for (auto& messenger : messengers) {
+                    if (messenger->visible) {
+                        order.push_back(messenger.get());
+                    }
+                }
+                break;
+            case DrawLayer::BadGuys:
+                for (int i = 0; i < area.getNumBadGuys(); ++i) {
+                    order.push_back(area.badGuys[i].get());
+                }
+                break;
+            case DrawLayer::People:
+                for (int j = 0; j < area.getNumNpcs(); ++j) {
+                    order.push_back(area.npcs[j].get());
+                }
+                break;
+            case DrawLayer::CollisionIndicator:
+                if (collisionIndicator->visible) {
+                    order.push_back(collisionIndicator.get());
+                }
+                break;
         }
-    }
-
-    order.push_back(player.get());
-
-    for (auto& messenger : messengers) {
-        if (messenger->visible) {
-            order.push_back(messenger.get());
-        }
-    }
-
-    for (int i = 0; i < area.getNumBadGuys(); ++i) {
-        order.push_back(area.badGuys[i].get());
-    }
-    for (int j = 0; j < area.getNumNpcs(); ++j) {
-        order.push_back(area.npcs[j].get());
-    }
-
-    if (collisionIndicator->visible) {
-        order.push_back(collisionIndicator.get());
     }
 
     if (!spatialIndex) {

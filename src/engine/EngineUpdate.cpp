@@ -7,80 +7,24 @@
 #include "engine/GameEvents.h"
 
 bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
-    // Anything on or beyond the play field's bound counts as a hit.
-    if (onPlayFieldBound(first)) {
-        return true;
+    // A hit on the play field's bound leaves the indicator as it was.
+    const bool meet = collides(first, second);
+    if (!onPlayFieldBound(first)) {
+        collisionIndicator->visible = meet;
     }
-    const bool meet = boxesMeet(first, second);
-    collisionIndicator->visible = meet;
     return meet;
 }
 
-bool Engine::badGuyMeetsPeople(AreaData& area, SDL_Rect& box) {
-    if (spatialIndex) {
-        return badGuyMeetsPeopleIndexed(area, box);
-    }
-    // Every person in turn; the loop runs to its end.
-    bool met = false;
-    for (int j = 0; j < area.getNumNpcs(); ++j) {
-        if (checkCollision(box, *area.npcs[j]->getBox())) {
-            met = true;
-        }
-    }
-    return met;
-}
-
-bool Engine::badGuyMeetsOthers(AreaData& area, int i) {
-    if (spatialIndex) {
-        return badGuyMeetsOthersIndexed(area, i);
-    }
-    // Every other living bad guy in turn; the loop runs to its end.
-    bool met = false;
-    for (int k = 0; k < area.getNumBadGuys(); ++k) {
-        if (k != i && area.badGuys[k]->isAlive() &&
-            checkCollision(*area.badGuys[i]->getBox(), *area.badGuys[k]->getBox())) {
-            met = true;
-        }
-    }
-    return met;
-}
-
-bool Engine::badGuyMeetsWalls(SDL_Rect& box) {
-    if (spatialIndex) {
-        return badGuyMeetsWallsIndexed(box);
-    }
-    bool met = false;
-    for (auto& tile : tiles) {
-        if (tile && game::isSolidTileType(tile->type) && checkCollision(box, tile->box)) {
-            met = true;
-        }
-    }
-    return met;
-}
-
-bool Engine::talkToPeople(AreaData& area) {
-    auto talk = [&](int j) {
-        std::cout << "NPC NUM : " << j << std::endl;
-        std::cout << "NPC TEXT: " << area.npcs[j]->getText() << std::endl;
-    };
-    if (spatialIndex) {
-        const std::vector<int>& touched = peopleTouchingPlayer(area);
-        for (int j : touched) {
-            talk(j);
-        }
-        return !touched.empty();
-    }
-    bool talked = false;
-    for (int j = 0; j < area.getNumNpcs(); ++j) {
-        if (checkCollision(*area.npcs[j]->getBox(), *player->getBox())) {
-            talk(j);
-            talked = true;
-        }
-    }
-    return talked;
-}
-
 void Engine::update() {
+    if (spatialIndex) {
+        updateWith(indexedChecks);
+    } else {
+        updateWith(plainChecks);
+    }
+}
+
+template <class Checks>
+void Engine::updateWith(Checks& checks) {
     if (reloadMap) {
         setUpTiles();
         reloadMap = false;
@@ -102,9 +46,7 @@ void Engine::update() {
     // and gives him a fresh box for the rest of the frame.
     bool playerBlocked = false;
     bool badGuyBlocked = false;
-    if (spatialIndex) {
-        prepareCrowdChecks(currentArea());
-    }
+    checks.beforeBadGuys(currentArea());
     for (int i = 0; i < currentArea().getNumBadGuys(); ++i) {
         AreaData& area = currentArea();
         BadGuy& badGuy = *area.badGuys[i];
@@ -136,29 +78,29 @@ void Engine::update() {
             }
 
             if (!badGuyBlocked) {
-                badGuyBlocked = badGuyMeetsPeople(area, *badGuy.getBox());
+                badGuyBlocked = checks.badGuyMeetsPeople(area, *badGuy.getBox());
             }
 
             if (!badGuyBlocked) {
-                badGuyBlocked = badGuyMeetsOthers(area, i);
+                badGuyBlocked = checks.badGuyMeetsOthers(area, i);
             }
 
             if (!badGuyBlocked) {
-                badGuyBlocked = badGuyMeetsWalls(*badGuy.getBox());
+                badGuyBlocked = checks.badGuyMeetsWalls(*badGuy.getBox());
             }
 
             if (badGuyBlocked) {
                 badGuy.moveBack();
             }
-            if (spatialIndex) {
-                afterBadGuyTurn(area, i);
-            }
+            checks.afterBadGuyTurn(area, i);
         }
         badGuyBlocked = false;
     }
 
     AreaData& area = currentArea();
-    if (talkToPeople(area)) {
+    for (int j : checks.peopleTouchingPlayer(area)) {
+        std::cout << "NPC NUM : " << j << std::endl;
+        std::cout << "NPC TEXT: " << area.npcs[j]->getText() << std::endl;
         playerBlocked = true;
         gameevents::tell(GameEvent::Talked);
     }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "common/BlitBox.h"
 #include "common/LiveCount.h"
 #include "sprites/BitmapFile.h"
 
@@ -104,4 +105,14 @@ void Sprite::setPosition(int x, int y) {
 
 void drawSprite(Sprite& sprite, SDL_Surface* screen) {
     SDL_UpperBlit(sprite.getImage(), nullptr, screen, sprite.getBox());
+}
+
+SDL_Rect drawnBox(int x, int y, int w, int h) {
+    Sprite placed;
+    placed.setPosition(x, y);
+    SDL_Rect box = *placed.getBox();
+    if (w > 0 && h > 0) {
+        writeBlitBox(placeBlit(w, h, screenClip(), box), box);
+    }
+    return box;
 }

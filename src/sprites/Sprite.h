@@ -54,3 +54,8 @@ class Sprite {
 // Draws a sprite as the game does: one blit of its picture with its own box
 // as the destination, so the box takes the drawn size.
 void drawSprite(Sprite& sprite, SDL_Surface* screen);
+
+// The box of a sprite placed at (x, y) once its w by h picture is drawn on
+// the game's screen, worked out without drawing. A picture that did not
+// load (w or h 0) leaves the box 0 by 0.
+SDL_Rect drawnBox(int x, int y, int w, int h);

@@ -19,3 +19,11 @@ inline constexpr StartingItem startingItems[] = {
 
 inline constexpr int startingItemCount =
     static_cast<int>(sizeof(startingItems) / sizeof(startingItems[0]));
+
+// How many of them an area with this many item slots holds: the game builds
+// every one (each reports a picture it cannot load) and adds it to the
+// area's inventory, where the first ones find a slot and the rest are
+// dropped.
+constexpr int startingItemsPlaced(int itemSlots) {
+    return itemSlots < 0 ? 0 : itemSlots < startingItemCount ? itemSlots : startingItemCount;
+}

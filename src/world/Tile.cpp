@@ -1,5 +1,7 @@
 #include "world/Tile.h"
 
+#include <algorithm>
+
 #include "common/Constants.h"
 #include "common/LiveCount.h"
 
@@ -31,6 +33,16 @@ SDL_Rect cellBox(int cell) {
 SDL_Rect tileClip(int type) {
     // The sheet holds the tile types in the same 20-column grid as an area's cells.
     return cellBox(type);
+}
+
+SDL_Rect tileSheetSize() {
+    SDL_Rect size{};
+    for (int type = 0; type < game::tileTypeCount; ++type) {
+        const SDL_Rect clip = tileClip(type);
+        size.w = std::max<Uint16>(size.w, static_cast<Uint16>(clip.x + clip.w));
+        size.h = std::max<Uint16>(size.h, static_cast<Uint16>(clip.y + clip.h));
+    }
+    return size;
 }
 
 void drawTile(SDL_Surface* sheet, SDL_Rect& clip, SDL_Surface* screen, Tile& tile) {

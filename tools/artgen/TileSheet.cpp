@@ -1,6 +1,7 @@
 #include "TileSheet.h"
 
 #include "TileTypes.h"
+#include "world/Tile.h"
 
 namespace artgen {
 
@@ -13,9 +14,9 @@ bool TileSheet::paintTile(int type, Canvas& tile) const {
 }
 
 bool TileSheet::paint(Canvas& sheet, std::vector<std::string>& problems) const {
-    constexpr int perRow = 20;
-    // The three unused clip places stay a plain dark colour.
-    sheet = Canvas(perRow * tile::size, 2 * tile::size, palette.colour("outline"));
+    // The game's clips; the unused places stay a plain dark colour.
+    const SDL_Rect size = tileSheetSize();
+    sheet = Canvas(size.w, size.h, palette.colour("outline"));
     const std::size_t before = problems.size();
     for (int type = 0; type < tile::count; ++type) {
         Canvas tile(tile::size, tile::size, {});
@@ -23,7 +24,8 @@ bool TileSheet::paint(Canvas& sheet, std::vector<std::string>& problems) const {
             problems.push_back("no painter draws tile type " + std::to_string(type));
             continue;
         }
-        sheet.copyFrom(tile, tile::size * (type % perRow), tile::size * (type / perRow));
+        const SDL_Rect clip = tileClip(type);
+        sheet.copyFrom(tile, clip.x, clip.y);
     }
     return problems.size() == before;
 }

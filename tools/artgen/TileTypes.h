@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/Constants.h"
+
 // What each of the 37 tile types pictures. The numbers are the map files'
 // numbers; whether a type blocks is the game's rule (game::isSolidTileType:
 // type 1 or above 20), so every blocking picture is numbered 1 or 21..36.
@@ -45,8 +47,8 @@ enum Type : int {
     DeadTree = 36,
 };
 
-inline constexpr int count = 37;
-inline constexpr int size = 50;
+inline constexpr int count = game::tileTypeCount;
+inline constexpr int size = game::tileSize;
 
 // Names for legends and messages, indexed by type.
 inline constexpr const char* names[count] = {

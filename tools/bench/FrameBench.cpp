@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include "engine/Engine.h"
 #include "shell/GameLoop.h"
 #include "shell/Input.h"
+#include "world/LevelFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -62,19 +64,18 @@ std::string crowdedWorld(Crowd crowd) {
         fs::copy_file(entry.path(), dir / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
-    int counts[3] = {0, 0, 0};
-    std::ifstream in(dir / "level00.dat");
-    in >> counts[0] >> counts[1] >> counts[2];
-    const int wanted[3] = {crowd.badGuys, crowd.npcs, crowd.itemSlots};
-    for (int c = 0; c < 3; ++c) {
-        if (wanted[c] >= 0) {
-            counts[c] = wanted[c];
-        }
-    }
-    std::ofstream(dir / "level00.dat") << counts[0] << " " << counts[1] << " " << counts[2] << "\n";
+    LevelWorld world = levelfiles::readWorld(dir.string());
+    DataCounts& counts = world.area(0, 0).counts;
+    counts.badGuys = crowd.badGuys >= 0 ? crowd.badGuys : counts.badGuys;
+    counts.npcs = crowd.npcs >= 0 ? crowd.npcs : counts.npcs;
+    counts.itemSlots = crowd.itemSlots >= 0 ? crowd.itemSlots : counts.itemSlots;
     if (crowd.peopleOnPlayer) {
-        std::ofstream(dir / "level00.npc")
-            << game::playerStartX << " " << game::playerStartY << " Hello!\n";
+        world.area(0, 0).npc = {game::playerStartX, game::playerStartY, "Hello!", false};
+    }
+    std::string error;
+    if (!levelfiles::writeWorld(dir.string(), world, error)) {
+        std::fprintf(stderr, "cannot write the world in %s: %s\n", dir.c_str(), error.c_str());
+        std::exit(1);
     }
     return dir.string();
 }
@@ -100,15 +101,12 @@ std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int r
 
 // The area with the most bad guys in the shipped world.
 std::pair<int, int> busiestArea() {
-    fs::current_path(OSTRAVEL_DATA_DIR);
+    const LevelWorld world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
     std::pair<int, int> best{0, 0};
-    int most = -1;
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            std::ifstream in("level" + std::to_string(column) + std::to_string(row) + ".dat");
-            int badGuys = 0;
-            if (in >> badGuys && badGuys > most) {
-                most = badGuys;
+            if (world.area(column, row).counts.badGuys >
+                world.area(best.first, best.second).counts.badGuys) {
                 best = {column, row};
             }
         }
@@ -116,15 +114,21 @@ std::pair<int, int> busiestArea() {
     return best;
 }
 
+// Rearranges the world once it is built, before the first frame.
+using Arrangement = std::function<void(Engine&)>;
+
 // Frames in the main loop's order (handleEvents on an empty queue), on a
 // world built afresh for every iteration so that each measures the same
 // frames.
 void measureFrames(benchmark::State& state, const std::string& dir, int column, int row,
-                   bool spatialIndex = true) {
+                   bool spatialIndex = true, const Arrangement& arrange = {}) {
     for (auto _ : state) {
         state.PauseTiming();
         auto world = buildWorld(dir, column, row);
         world->spatialIndex = spatialIndex;
+        if (arrange) {
+            arrange(*world);
+        }
         bool restart = false;
         bool quit = false;
         state.ResumeTiming();
@@ -250,6 +254,76 @@ void BM_TalkToEveryoneAtLimit(benchmark::State& state) {
     measureCrowd(state, crowd, true);
 }
 
+// The covered-draw culling's two ways of leaving out a draw, each alone,
+// both and neither, on the scenes that might need them.
+enum CullingScene {
+    ShippedStartArea,
+    ShippedBusiestArea,
+    PeopleOnOneSpot,
+    BadGuysSpreadOut,
+    AreaAtLimit,
+    PileOfPictures
+};
+
+const char* const sceneNames[] = {"shipped world, starting area", "shipped world, busiest area",
+                                  "10,000 people on one spot",    "10,000 bad guys spread out",
+                                  "the area at all three limits", "a pile of different pictures"};
+const char* const cullingNames[] = {"neither", "repeats only", "masks only", "both"};
+
+void BM_Culling(benchmark::State& state) {
+    const auto scene = static_cast<CullingScene>(state.range(0));
+    const int culling = static_cast<int>(state.range(1));
+    state.SetLabel(std::string(sceneNames[scene]) + ": " + cullingNames[culling]);
+    Arrangement arrange = [culling](Engine& world) {
+        world.coverMap.leaveOutRepeats = (culling & 1) != 0;
+        world.coverMap.usePixelMasks = (culling & 2) != 0;
+    };
+    switch (scene) {
+        case ShippedStartArea:
+            measureFrames(state, OSTRAVEL_DATA_DIR, 0, 0, true, arrange);
+            return;
+        case ShippedBusiestArea: {
+            const auto [column, row] = busiestArea();
+            measureFrames(state, OSTRAVEL_DATA_DIR, column, row, true, arrange);
+            return;
+        }
+        case PeopleOnOneSpot:
+        case BadGuysSpreadOut:
+        case AreaAtLimit:
+        case PileOfPictures:
+            break;
+    }
+    Crowd crowd;
+    if (scene == PeopleOnOneSpot || scene == AreaAtLimit) {
+        crowd.npcs = game::maxAreaCount;
+    }
+    if (scene == BadGuysSpreadOut || scene == AreaAtLimit || scene == PileOfPictures) {
+        crowd.badGuys = game::maxAreaCount;
+    }
+    if (scene == AreaAtLimit) {
+        crowd.itemSlots = game::maxAreaCount;
+    }
+    if (scene == PileOfPictures) {
+        // The bad guys on one spot, every other one dead: the living and
+        // the dead picture take turns, so no draw repeats the next.
+        arrange = [culling](Engine& world) {
+            world.coverMap.leaveOutRepeats = (culling & 1) != 0;
+            world.coverMap.usePixelMasks = (culling & 2) != 0;
+            AreaData& area = world.currentArea();
+            for (std::size_t k = 0; k < area.badGuys.size(); ++k) {
+                area.badGuys[k]->setPosition(300, 400);
+                if (k % 2 == 1) {
+                    area.badGuys[k]->health = 0;
+                }
+            }
+        };
+    }
+    const std::string dir = crowdedWorld(crowd);
+    measureFrames(state, dir, 0, 0, true, arrange);
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    fs::remove_all(dir);
+}
+
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto world = buildWorld(OSTRAVEL_DATA_DIR);
@@ -284,6 +358,13 @@ BENCHMARK(BM_AreaAtLimit)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_TalkToEveryoneAtLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Culling)
+    ->ArgNames({"scene", "culling"})
+    ->ArgsProduct({{ShippedStartArea, ShippedBusiestArea, PeopleOnOneSpot, BadGuysSpreadOut,
+                    AreaAtLimit, PileOfPictures},
+                   {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
 
 // Plays the shipped world for a while, moving about, and reports the peak

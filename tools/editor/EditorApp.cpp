@@ -6,6 +6,7 @@
 #include "WorldValidator.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
+#include "engine/Engine.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ EditorApp::EditorApp(const std::string& directory, const std::string& shippedDir
         return;
     }
     SDL_WM_SetCaption(caption, caption);
-    screen =
-        SDL_SetVideoMode(game::screenWidth, game::screenHeight, 16, SDL_HWSURFACE | SDL_DOUBLEBUF);
+    screen = setGameVideoMode(game::screenWidth, game::screenHeight, false);
     if (screen == nullptr) {
         why = std::string("cannot open the window: ") + SDL_GetError();
         return;

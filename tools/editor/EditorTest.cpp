@@ -151,6 +151,16 @@ TEST_F(EditorTest, OpensOnTheFirstAreaDrawnAsTheGameDrawsIt) {
     }
 }
 
+TEST_F(EditorTest, DrawsThePersonOverThePlayerAsTheGameDoes) {
+    LevelWorld levels = passageWorld();
+    levels.area(0, 0).counts.npcs = 1;
+    levels.area(0, 0).npc = {game::playerStartX, game::playerStartY, "Hi", false};
+    writeWorld(world, levels);
+    EditorApp& editor = open();
+    EXPECT_TRUE(
+        sameColour(editor.surface(), game::playerStartX + 3, game::playerStartY + 3, art::npc));
+}
+
 TEST_F(EditorTest, APaintStrokeIsOneStepToUndoAndRedo) {
     writeWorld(world, passageWorld());
     open();

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "DrawnBoxes.h"
 #include "common/Constants.h"
+#include "engine/DrawOrder.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
 
@@ -61,20 +61,24 @@ void EditorView::drawTiles(const WorldEditor& editor) {
 
 void EditorView::drawSprites(const WorldEditor& editor) {
     const AreaLevel& area = editor.area();
-    // The game's drawing order: items, the player, then the people.
-    if (editor.areaIndex() == levelfiles::areaIndex(0, 0)) {
-        for (int m = 0; m < startingItemsPlaced(area); ++m) {
-            const StartingItem& item = startingItems[m];
-            Sprite& picture = art.item(item.type);
-            picture.setPosition(item.x, item.y);
-            drawSprite(picture, screen);
+    const bool start = editor.areaIndex() == levelfiles::areaIndex(0, 0);
+    // A world being edited has no shot, messengers or collision indicator,
+    // and its bad guys have no place until the game draws one at random.
+    for (DrawLayer layer : drawOrder) {
+        if (layer == DrawLayer::Items && start) {
+            for (int m = 0; m < startingItemsPlaced(area.counts.itemSlots); ++m) {
+                const StartingItem& item = startingItems[m];
+                Sprite& picture = art.item(item.type);
+                picture.setPosition(item.x, item.y);
+                drawSprite(picture, screen);
+            }
+        } else if (layer == DrawLayer::Player && start) {
+            art.player().setPosition(game::playerStartX, game::playerStartY);
+            drawSprite(art.player(), screen);
+        } else if (layer == DrawLayer::People && area.hasNpc()) {
+            art.npc().setPosition(area.npc.x, area.npc.y);
+            drawSprite(art.npc(), screen);
         }
-        art.player().setPosition(game::playerStartX, game::playerStartY);
-        drawSprite(art.player(), screen);
-    }
-    if (area.hasNpc()) {
-        art.npc().setPosition(area.npc.x, area.npc.y);
-        drawSprite(art.npc(), screen);
     }
 }
 

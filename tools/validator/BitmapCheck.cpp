@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
+#include "world/Tile.h"
 #include "world/WorldFiles.h"
 
 namespace {
@@ -26,9 +27,9 @@ void checkBitmaps(const std::string& directory, std::vector<std::string>& proble
     }
 
     const SurfacePtr sheet = load(directory + "/" + game::tileBitmap);
-    const int sheetWidth = game::tileColumns * game::tileSize;
-    const int sheetHeight =
-        (game::tileTypeCount + game::tileColumns - 1) / game::tileColumns * game::tileSize;
+    const SDL_Rect needed = tileSheetSize();
+    const int sheetWidth = needed.w;
+    const int sheetHeight = needed.h;
     if (sheet && (sheet->w < sheetWidth || sheet->h < sheetHeight)) {
         problems.push_back(directory + "/" + game::tileBitmap + ": is " + sizeText(*sheet) +
                            "; the tile clips need at least " + std::to_string(sheetWidth) + "x" +

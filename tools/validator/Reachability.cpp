@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <deque>
 
-#include "DrawnBoxes.h"
 #include "common/BoxTests.h"
 #include "common/GameCodes.h"
 #include "engine/MoveRule.h"
@@ -22,36 +21,33 @@ std::string at(int x, int y) {
     return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
 }
 
-// The Engine's collision test: anything whose first box lies on the play
-// field's bound counts as a hit.
-bool collide(const SDL_Rect& first, const SDL_Rect& second) {
-    return onPlayFieldBound(first) || boxesMeet(first, second);
-}
-
 }  // namespace
 
 Reachability::Reachability(const LevelWorld& world, const SpriteSizes& sizes) {
     // His box takes its size when he is first drawn, at his start.
-    const SDL_Rect startBox = drawnBox(game::playerStartX, game::playerStartY, sizes.player);
+    const SDL_Rect startBox =
+        drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
     playerSize = {startBox.w, startBox.h};
     for (int area = 0; area < game::areaCount; ++area) {
         const AreaLevel& level = world.areas[area];
         AreaWalls& walls = areas[area];
         for (int k = 0; k < game::tileCount; ++k) {
             walls.solid[k] = game::isSolidTileType(level.tiles[static_cast<std::size_t>(k)]);
+            walls.cellBoxes[k] = cellBox(k);
             walls.anySolid = walls.anySolid || walls.solid[k];
         }
         // Every person of an area stands where the file says: one box for all.
         walls.hasNpc = level.hasNpc();
-        walls.npcBox = drawnBox(level.npc.x, level.npc.y, sizes.npc);
+        walls.npcBox = drawnBox(level.npc.x, level.npc.y, sizes.npc.w, sizes.npc.h);
         Sprite npc;
         npc.setPosition(level.npc.x, level.npc.y);
         walls.npcAt = {npc.x, npc.y};
     }
     const AreaLevel& start = world.area(0, 0);
-    for (int m = 0; m < startingItemsPlaced(start); ++m) {
+    for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
-        itemBoxes.push_back(drawnBox(item.x, item.y, sizes.items[item.type]));
+        const PictureSize& size = sizes.items[item.type];
+        itemBoxes.push_back(drawnBox(item.x, item.y, size.w, size.h));
         itemNames.push_back(item.name);
     }
     itemTouched.assign(itemBoxes.size(), false);
@@ -74,27 +70,9 @@ int Reachability::indexOf(const Position& position) {
 }
 
 bool Reachability::meetsWall(const AreaWalls& walls, SDL_Rect& box) const {
-    // The frame update tests every solid tile; with a box on the bound any
-    // one of them is a hit. Otherwise only tiles near the box can meet it.
-    if (!walls.anySolid) {
-        return false;
-    }
-    if (onPlayFieldBound(box)) {
-        return true;
-    }
-    const int firstColumn = std::max(0, box.x / game::tileSize - 1);
-    const int lastColumn = std::min(game::tileColumns - 1, (box.x + box.w) / game::tileSize + 1);
-    const int firstRow = std::max(0, box.y / game::tileSize - 1);
-    const int lastRow = std::min(game::tileRows - 1, (box.y + box.h) / game::tileSize + 1);
-    for (int row = firstRow; row <= lastRow; ++row) {
-        for (int column = firstColumn; column <= lastColumn; ++column) {
-            const int k = row * game::tileColumns + column;
-            if (walls.solid[k] && boxesMeet(box, cellBox(k))) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return meetsSolidTile(box, walls.anySolid, [&walls](int k) {
+        return walls.solid[k] ? &walls.cellBoxes[k] : nullptr;
+    });
 }
 
 Reachability::Position Reachability::step(const Position& from, int direction) {
@@ -128,13 +106,13 @@ Reachability::Position Reachability::step(const Position& from, int direction) {
     box.h = static_cast<Uint16>(playerSize.h);
     const AreaWalls& walls = areas[area];
     bool blocked = false;
-    if (walls.hasNpc && collide(walls.npcBox, box)) {
+    if (walls.hasNpc && collides(walls.npcBox, box)) {
         npcTalkedTo[area] = true;
         blocked = true;
     }
     if (area == levelfiles::areaIndex(0, 0)) {
         for (std::size_t m = 0; m < itemBoxes.size(); ++m) {
-            if (collide(box, itemBoxes[m])) {
+            if (collides(box, itemBoxes[m])) {
                 itemTouched[m] = true;
             }
         }

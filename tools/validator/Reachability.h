@@ -41,6 +41,7 @@ class Reachability {
     };
     struct AreaWalls {
         std::array<bool, game::tileCount> solid{};
+        std::array<SDL_Rect, game::tileCount> cellBoxes{};
         bool anySolid = false;
         bool hasNpc = false;
         SDL_Rect npcBox{};

@@ -1,7 +1,6 @@
 #include "WorldValidator.h"
 
 #include "BitmapCheck.h"
-#include "DrawnBoxes.h"
 #include "LevelFileCheck.h"
 #include "Reachability.h"
 #include "common/BoxTests.h"
@@ -35,7 +34,7 @@ bool walkable(const AreaLevel& area, int column, int row) {
 int solidTileTouched(const AreaLevel& area, const SDL_Rect& box) {
     for (int k = 0; k < game::tileCount; ++k) {
         if (game::isSolidTileType(area.tiles[static_cast<std::size_t>(k)]) &&
-            (onPlayFieldBound(box) || boxesMeet(box, cellBox(k)))) {
+            collides(box, cellBox(k))) {
             return k;
         }
     }
@@ -207,13 +206,15 @@ void WorldChecks::checkSprites() {
                 continue;
             }
             // All NPCs of an area stand at one place: the first speaks for all.
-            const SDL_Rect box = drawnBox(area.npc.x, area.npc.y, sizes.npc);
+            const SDL_Rect box = drawnBox(area.npc.x, area.npc.y, sizes.npc.w, sizes.npc.h);
             const int x = box.x;
             const int y = box.y;
             if (onPlayFieldBound(box)) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
-                        " is on or beyond the play-field bound (x 1..967, y "
-                        "1..608): the player would bump into it everywhere");
+                        " is on or beyond the play-field bound (x 1.." +
+                        std::to_string(game::playFieldWidth - 1) + ", y 1.." +
+                        std::to_string(game::playFieldHeight - 1) +
+                        "): the player would bump into it everywhere");
                 mark(column, row, box);
             } else if (const int k = solidTileTouched(area, box); k >= 0) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
@@ -224,9 +225,10 @@ void WorldChecks::checkSprites() {
     }
 
     const AreaLevel& start = world.area(0, 0);
-    for (int m = 0; m < startingItemsPlaced(start); ++m) {
+    for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
-        const SDL_Rect box = drawnBox(item.x, item.y, sizes.items[item.type]);
+        const PictureSize& size = sizes.items[item.type];
+        const SDL_Rect box = drawnBox(item.x, item.y, size.w, size.h);
         if (const int k = solidTileTouched(start, box); k >= 0) {
             problem(std::string("the starting item ") + item.name + " at " + at(item.x, item.y) +
                     " lies on a solid tile (" + cellName(k) + ")");
@@ -234,15 +236,16 @@ void WorldChecks::checkSprites() {
         }
     }
 
-    const SDL_Rect player = drawnBox(game::playerStartX, game::playerStartY, sizes.player);
+    const SDL_Rect player =
+        drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
     if (const int k = solidTileTouched(start, player); k >= 0) {
         problem("the player's start " + at(game::playerStartX, game::playerStartY) +
                 " touches a solid tile (" + cellName(k) + ")");
         mark(0, 0, player);
     }
     if (start.hasNpc()) {
-        const SDL_Rect npc = drawnBox(start.npc.x, start.npc.y, sizes.npc);
-        if (onPlayFieldBound(npc) || boxesMeet(npc, player)) {
+        const SDL_Rect npc = drawnBox(start.npc.x, start.npc.y, sizes.npc.w, sizes.npc.h);
+        if (collides(npc, player)) {
             problem("the player's start " + at(game::playerStartX, game::playerStartY) +
                     " touches the NPC of area (0,0)");
             mark(0, 0, player);

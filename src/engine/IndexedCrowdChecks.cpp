@@ -1,7 +1,3 @@
-// The frame update's fast way to find what a bad guy or the player meets:
-// the same answers as testing every other bad guy, every person and every
-// tile in turn, without the cost that grows with the square of the crowd.
-//
 // What the plain loops do besides answering, and how it is kept:
 // - They ask every other bad guy whether it is alive. Only a dead one still
 //   missing its dead picture notices (it tries to load it again and prints
@@ -14,13 +10,16 @@
 //   the bound always talks and leaves the indicator alone; the indicator
 //   then shows whether the player met the last person off the bound.
 
+#include "engine/IndexedCrowdChecks.h"
+
 #include <algorithm>
 
 #include "common/BoxTests.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
+#include "world/Tile.h"
 
-void Engine::prepareCrowdChecks(AreaData& area) {
+void IndexedCrowdChecks::beforeBadGuys(AreaData& area) {
     badGuyGrid.rebuild(area.badGuys);
     peopleIndex.refresh(area.npcs);
     deadWithoutPicture.clear();
@@ -32,33 +31,35 @@ void Engine::prepareCrowdChecks(AreaData& area) {
     }
     lastSolidTile = -1;
     for (int t = 0; t < game::tileCount; ++t) {
-        if (tiles[t] && game::isSolidTileType(tiles[t]->type)) {
+        const auto& tile = engine.tiles[t];
+        if (tile && game::isSolidTileType(tile->type)) {
             lastSolidTile = t;
         }
     }
 }
 
-bool Engine::badGuyMeetsPeopleIndexed(AreaData& area, SDL_Rect& box) {
+bool IndexedCrowdChecks::badGuyMeetsPeople(AreaData& area, SDL_Rect& box) {
     if (area.getNumNpcs() == 0) {
         return false;
     }
     if (onPlayFieldBound(box)) {
         return true;
     }
-    collisionIndicator->visible = boxesMeet(box, *area.npcs[area.getNumNpcs() - 1]->getBox());
+    engine.collisionIndicator->visible =
+        boxesMeet(box, *area.npcs[area.getNumNpcs() - 1]->getBox());
     return peopleIndex.anyMeets(box);
 }
 
-const std::vector<int>& Engine::peopleTouchingPlayer(AreaData& area) {
-    SDL_Rect& box = *player->getBox();
+const std::vector<int>& IndexedCrowdChecks::peopleTouchingPlayer(AreaData& area) {
+    SDL_Rect& box = *engine.player->getBox();
     const int last = peopleIndex.lastOffBound();
     if (last >= 0) {
-        collisionIndicator->visible = boxesMeet(*area.npcs[last]->getBox(), box);
+        engine.collisionIndicator->visible = boxesMeet(*area.npcs[last]->getBox(), box);
     }
     return peopleIndex.touching(box);
 }
 
-bool Engine::badGuyMeetsOthersIndexed(AreaData& area, int i) {
+bool IndexedCrowdChecks::badGuyMeetsOthers(AreaData& area, int i) {
     auto next = deadWithoutPicture.begin();
     while (next != deadWithoutPicture.end()) {
         BadGuy& dead = *area.badGuys[*next];
@@ -74,37 +75,24 @@ bool Engine::badGuyMeetsOthersIndexed(AreaData& area, int i) {
     if (onPlayFieldBound(box)) {
         return true;
     }
-    collisionIndicator->visible = boxesMeet(box, *area.badGuys[last]->getBox());
+    engine.collisionIndicator->visible = boxesMeet(box, *area.badGuys[last]->getBox());
     return badGuyGrid.anyMeets(box, i);
 }
 
-bool Engine::badGuyMeetsWallsIndexed(SDL_Rect& box) {
+bool IndexedCrowdChecks::badGuyMeetsWalls(SDL_Rect& box) {
     if (lastSolidTile < 0) {
         return false;
     }
-    if (onPlayFieldBound(box)) {
-        return true;
+    if (!onPlayFieldBound(box)) {
+        engine.collisionIndicator->visible = boxesMeet(box, engine.tiles[lastSolidTile]->box);
     }
-    collisionIndicator->visible = boxesMeet(box, tiles[lastSolidTile]->box);
-
-    // Tile k covers the cell at column k mod 20, row k div 20, edges included.
-    const int size = game::tileSize;
-    const int left = std::max(0, (box.x - size) / size);
-    const int right = std::min(game::tileColumns - 1, (box.x + box.w) / size);
-    const int top = std::max(0, (box.y - size) / size);
-    const int bottom = std::min(game::tileRows - 1, (box.y + box.h) / size);
-    for (int row = top; row <= bottom; ++row) {
-        for (int column = left; column <= right; ++column) {
-            const auto& tile = tiles[row * game::tileColumns + column];
-            if (tile && game::isSolidTileType(tile->type) && boxesMeet(box, tile->box)) {
-                return true;
-            }
-        }
-    }
-    return false;
+    return meetsSolidTile(box, true, [this](int k) -> const SDL_Rect* {
+        const auto& tile = engine.tiles[k];
+        return tile && game::isSolidTileType(tile->type) ? &tile->box : nullptr;
+    });
 }
 
-void Engine::afterBadGuyTurn(AreaData& area, int i) {
+void IndexedCrowdChecks::afterBadGuyTurn(AreaData& area, int i) {
     badGuyGrid.refile(i);
     const BadGuy& badGuy = *area.badGuys[i];
     if (badGuy.health <= 0 && !badGuy.deadImageSet) {
