@@ -28,12 +28,16 @@ async function poll(condition, what, timeout = WAIT_MS) {
   }
 }
 
-// The worlds of make_worlds.py, the shipped one, and a site for each.
-function buildSites(dir) {
+// The worlds of make_worlds.py, the shipped one, and a site for each (or
+// for those named in `only`).
+function buildSites(dir, only = null) {
   const expected = JSON.parse(execFileSync('python3',
     [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')], { encoding: 'utf8' }));
   const worlds = { shipped: path.join(root, 'data'), ...expected.worlds };
   for (const [name, world] of Object.entries(worlds)) {
+    if (only && !only.includes(name)) {
+      continue;
+    }
     execFileSync('bash', [path.join(root, 'tools', 'web.sh'), 'build', world,
       path.join(dir, 'sites', name)], { stdio: ['ignore', 'ignore', 'inherit'] });
   }
@@ -42,14 +46,21 @@ function buildSites(dir) {
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir` on 127.0.0.1. hold(name) keeps back every file of that name
-// until the function it returns is called.
+// until the function it returns is called; setDown(true) drops every request
+// as a lost network would.
 async function serve(dir) {
   const held = new Map();
+  let down = false;
   const server = http.createServer((request, response) => {
+    if (down) {
+      request.socket.destroy();
+      return;
+    }
     let file = path.join(dir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
     if (!file.startsWith(dir)) {
       response.writeHead(403).end();
@@ -87,7 +98,13 @@ async function serve(dir) {
         gate.waiting.splice(0).forEach((send) => send());
       };
     },
-    close: () => new Promise((resolve) => server.close(resolve)),
+    setDown(value) {
+      down = value;
+    },
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
   };
 }
 
@@ -100,18 +117,30 @@ function launchBrowser() {
   });
 }
 
-// One game in one tab: its console transcript read in order, its keys and
-// its canvas.
+// One game in one tab of a browser context of its own (so that no service
+// worker or cache of one test reaches another): its console transcript read
+// in order, its keys, its touch screen and its canvas.
 class GamePage {
-  constructor(page) {
+  constructor(page, context) {
     this.page = page;
+    this.context = context;
     this.cursor = 0;
     this.logged = [];
     page.on('console', (message) => this.logged.push(message.text()));
   }
 
-  static async open(browser, url, { waitForStart = true } = {}) {
-    const game = new GamePage(await browser.newPage());
+  // `device`: { width, height, deviceScaleFactor, mobile } emulated with a
+  // touch screen before the page loads.
+  // `beforeLoad(page)` runs before the page is loaded.
+  static async open(browser, url, { waitForStart = true, device = null, beforeLoad = null } = {}) {
+    const context = await browser.createBrowserContext();
+    const game = new GamePage(await context.newPage(), context);
+    if (device) {
+      await game.emulate(device);
+    }
+    if (beforeLoad) {
+      await beforeLoad(game.page);
+    }
     // The frame count when the last key went down: the next frame sees it.
     await game.page.evaluateOnNewDocument(() => {
       window.addEventListener('keydown', () => {
@@ -126,7 +155,39 @@ class GamePage {
   }
 
   close() {
-    return this.page.close();
+    return this.context.close();
+  }
+
+  async cdp() {
+    if (!this.session) {
+      this.session = await this.page.target().createCDPSession();
+    }
+    return this.session;
+  }
+
+  // Chromium's device emulation: the viewport's size in CSS pixels, the
+  // device scale, and a touch screen.
+  async emulate({ width, height, deviceScaleFactor = 1, mobile = false }) {
+    const cdp = await this.cdp();
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+      { width, height, deviceScaleFactor, mobile, screenWidth: width, screenHeight: height });
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // Trusted touch events: `points` is every finger on the screen after this
+  // event, each { id, x, y }.
+  async touch(type, points) {
+    const cdp = await this.cdp();
+    await cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: points.map(({ id, x, y }) => ({ id, x, y })) });
+  }
+
+  // The centre of an element of the page, in CSS pixels of the viewport.
+  async centre(selector) {
+    return this.page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
   }
 
   // Everything the game printed, one "\n" after each line.

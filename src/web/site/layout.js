@@ -170,6 +170,10 @@ var fullscreen = {
         fullscreen.enter();
       }
     });
+    document.getElementById('fullscreen-leave').addEventListener('click', function() {
+      this.blur();
+      fullscreen.leave();
+    });
     var changed = function() {
       if (!fullscreen.active()) {
         fullscreen.leftAt = performance.now();
