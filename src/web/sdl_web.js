@@ -6,7 +6,7 @@
 // Surfaces are canvases here, every one in the same 32-bit RGBA format.
 
 var LibraryOstravelWeb = {
-  $webLayer__deps: ['$SDL', 'web_sdl_fill_rect'],
+  $webLayer__deps: ['$SDL', 'web_sdl_fill_rect', '$frameSkip'],
   // The page's Quit button: the window's close button of the desktop.
   $webLayer__postset: "Module['sendQuit'] = function() { webLayer.sendQuit(); };",
   $webLayer: {
@@ -24,6 +24,21 @@ var LibraryOstravelWeb = {
     // it in its own record only and leaves the field as malloc left it.
     showLocked: function(surf) {
       HEAP32[(surf + {{{ C_STRUCTS.SDL_Surface.locked }}}) >> 2] = SDL.surfaces[surf].locked || 0;
+    },
+
+    // Emscripten's fill, after the background run is drawn. A fill of the
+    // whole screen starts the next run instead, and is drawn with it.
+    fill: function(surf, rect, color) {
+      var data = SDL.surfaces[surf];
+      if (surf === SDL.screen) {
+        webLayer.flush();
+        if (!rect && !data.clipRect && Module['cacheBackground'] !== false) {
+          webLayer.startRun(color);
+          return 0;
+        }
+      }
+      webLayer.changed(data);
+      return _web_sdl_fill_rect(surf, rect, color);
     },
 
     sendQuit: function() {
@@ -147,11 +162,31 @@ var LibraryOstravelWeb = {
       if (w === 0) {
         return 0;
       }
+      // The unchanged-frame skip (cache_frame_skip.js) holds the screen's
+      // draws until the flip.
+      if (src === SDL.screen) {
+        frameSkip.release();
+      }
+      if (dst === SDL.screen) {
+        if (frameSkip.holdBlit(from, sx, sy, w, h, dx, dy, function() {
+          webLayer.draw(src, from, dst, to, sx, sy, w, h, dx, dy);
+        })) {
+          return 0;
+        }
+      } else {
+        frameSkip.changing(to);
+      }
+      webLayer.draw(src, from, dst, to, sx, sy, w, h, dx, dy);
+      return 0;
+    },
+
+    // Draws a blit clipped by blit().
+    draw: function(src, from, dst, to, sx, sy, w, h, dx, dy) {
       var run = webLayer.run;
       if (run && dst === SDL.screen && from.alpha === 255 && (run.src === null || run.src === from)) {
         run.src = from;
         run.ops.push(sx, sy, w, h, dx, dy);
-        return 0;
+        return;
       }
       if (dst === SDL.screen || src === SDL.screen) {
         webLayer.flush();
@@ -163,7 +198,6 @@ var LibraryOstravelWeb = {
       // Unlike emscripten's blit, no copy of the canvas into the surface's
       // memory after each blit: the game never reads surface memory.
       webLayer.changed(to);
-      return 0;
     },
   },
 
@@ -177,7 +211,7 @@ var LibraryOstravelWeb = {
   // Emscripten's is a no-op. Here the pixels of the key colour become
   // transparent in the surface's canvas, once, when the key is set; drawing
   // into the surface afterwards is not keyed.
-  SDL_SetColorKey__deps: ['$webLayer'],
+  SDL_SetColorKey__deps: ['$webLayer', '$frameSkip'],
   SDL_SetColorKey: function(surf, flag, key) {
     var data = SDL.surfaces[surf];
     if (!data) {
@@ -185,6 +219,7 @@ var LibraryOstravelWeb = {
       return -1;
     }
     if (flag & 0x00020000 /* SDL_SRCCOLORKEY in emscripten's headers */) {
+      frameSkip.changing(data);
       var image = data.ctx.getImageData(0, 0, data.width, data.height);
       var pixels = new Uint32Array(image.data.buffer);
       // SDL_MapRGB gives opaque RGBA, as canvas pixels read little-endian.
@@ -205,27 +240,32 @@ var LibraryOstravelWeb = {
     return webLayer.blit(src, srcrect, dst, dstrect);
   },
 
-  // Emscripten's fill, after the background run is drawn. A fill of the
-  // whole screen starts the next run instead, and is drawn with it.
   web_sdl_fill_rect: LibraryManager.library.SDL_FillRect,
   web_sdl_fill_rect__deps: ['$SDL'],
-  SDL_FillRect__deps: ['$webLayer', 'web_sdl_fill_rect'],
+  SDL_FillRect__deps: ['$webLayer', 'web_sdl_fill_rect', '$frameSkip'],
   SDL_FillRect: function(surf, rect, color) {
     var data = SDL.surfaces[surf];
-    if (surf === SDL.screen) {
-      webLayer.flush();
-      if (!rect && !data.clipRect && Module['cacheBackground'] !== false) {
-        webLayer.startRun(color);
+    // The unchanged-frame skip (cache_frame_skip.js) holds a fill of the
+    // whole screen until the flip; any other fill of the screen is drawn at
+    // once, after what it holds.
+    if (surf === SDL.screen && !rect && !data.clipRect) {
+      if (frameSkip.holdFill(color, function() {
+        webLayer.fill(surf, rect, color);
+      })) {
         return 0;
       }
+    } else if (surf === SDL.screen) {
+      frameSkip.release();
+    } else {
+      frameSkip.changing(data);
     }
-    webLayer.changed(data);
-    return _web_sdl_fill_rect(surf, rect, color);
+    return webLayer.fill(surf, rect, color);
   },
 
   // The frame is complete: draw what is still held back, and tell the page.
-  SDL_Flip__deps: ['$webLayer'],
+  SDL_Flip__deps: ['$webLayer', '$frameSkip'],
   SDL_Flip: function(surf) {
+    frameSkip.endFrame();
     webLayer.flush();
     if (Module['onFrame']) {
       Module['onFrame']();
@@ -235,9 +275,10 @@ var LibraryOstravelWeb = {
 
   web_sdl_lock_surface: LibraryManager.library.SDL_LockSurface,
   web_sdl_lock_surface__deps: ['$SDL'],
-  SDL_LockSurface__deps: ['$webLayer', 'web_sdl_lock_surface'],
+  SDL_LockSurface__deps: ['$webLayer', 'web_sdl_lock_surface', '$frameSkip'],
   SDL_LockSurface: function(surf) {
     if (surf === SDL.screen) {
+      frameSkip.release();
       webLayer.flush();
     }
     var result = _web_sdl_lock_surface(surf);
@@ -247,8 +288,9 @@ var LibraryOstravelWeb = {
 
   web_sdl_unlock_surface: LibraryManager.library.SDL_UnlockSurface,
   web_sdl_unlock_surface__deps: ['$SDL'],
-  SDL_UnlockSurface__deps: ['$webLayer', 'web_sdl_unlock_surface'],
+  SDL_UnlockSurface__deps: ['$webLayer', 'web_sdl_unlock_surface', '$frameSkip'],
   SDL_UnlockSurface: function(surf) {
+    frameSkip.changing(SDL.surfaces[surf]);
     _web_sdl_unlock_surface(surf);
     webLayer.showLocked(surf);
     webLayer.changed(SDL.surfaces[surf]);
