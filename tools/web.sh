@@ -74,7 +74,10 @@ for name in sorted(os.listdir(site)):
 build = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
 with open(template) as f:
     worker = f.read()
-worker = worker.replace("'@BUILD@'", json.dumps(build)).replace("@FILES@", json.dumps(files, indent=2))
+for mark, value in (("'/* @BUILD@ */'", json.dumps(build)), ("{/* @FILES@ */}", json.dumps(files, indent=2))):
+    if mark not in worker:
+        sys.exit("%s lacks the mark %s" % (template, mark))
+    worker = worker.replace(mark, value)
 with open(os.path.join(site, "sw.js"), "w") as f:
     f.write(worker)
 PY

@@ -5,9 +5,9 @@
 // plays without the network once it has been visited.
 'use strict';
 
-const BUILD = '@BUILD@';
+const BUILD = '/* @BUILD@ */';
 // Each file of the build with the SHA-256 of its content.
-const FILES = @FILES@;
+const FILES = {/* @FILES@ */};
 const PREFIX = 'ostravel ' + self.registration.scope + ' ';
 const CACHE = PREFIX + BUILD;
 

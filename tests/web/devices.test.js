@@ -4,29 +4,15 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
-const { GamePage, buildSites, launchBrowser, poll, serve, tempDir } = require('./support.js');
+const { before, describe, test } = require('node:test');
+const { GamePage, poll, useSites } = require('./support.js');
 
-let dir;
 let expected;
 let server;
 let browser;
+const shared = useSites({ only: ['open'] });
+before(() => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
-
-before(async () => {
-  dir = tempDir();
-  expected = buildSites(dir, ['open']);
-  server = await serve(path.join(dir, 'sites'));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
 
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
 

@@ -4,28 +4,14 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const fs = require('node:fs');
-const path = require('node:path');
-const { after, before, test } = require('node:test');
-const { GamePage, buildSites, launchBrowser, poll, serve, tempDir } = require('./support.js');
+const { before, test } = require('node:test');
+const { GamePage, poll, useSites } = require('./support.js');
 
-let dir;
 let expected;
 let server;
 let browser;
-
-before(async () => {
-  dir = tempDir();
-  expected = buildSites(dir, ['open']);
-  server = await serve(path.join(dir, 'sites'));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
+const shared = useSites({ only: ['open'] });
+before(() => ({ expected, server, browser } = shared));
 
 // The keys, each at the end of a given frame, so that every page sees them
 // at the same frames: stand, walk right, walk left over the pistol to the

@@ -9,29 +9,16 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
-const { GamePage, buildSites, launchBrowser, poll, root, serve, tempDir } =
-  require('./support.js');
+const { before, describe, test } = require('node:test');
+const { GamePage, poll, root, useSites } = require('./support.js');
 
 let dir;
 let expected;
 let server;
 let browser;
+const shared = useSites({ only: ['open', 'pile'], served: 'live' });
+before(() => ({ dir, expected, server, browser } = shared));
 const live = () => path.join(dir, 'live');
-
-before(async () => {
-  dir = tempDir();
-  expected = buildSites(dir, ['open', 'pile']);
-  fs.mkdirSync(live());
-  server = await serve(live());
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
 
 const site = (name) => path.join(dir, 'sites', name);
 const sha256 = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');

@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -305,4 +306,27 @@ function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'ostravel-web-'));
 }
 
-module.exports = { GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir };
+// What a test file shares, set up before its tests and taken down after
+// them: its sites (those named in `only`, or all) built in a temporary
+// folder, a server of the folder `served` in it, and the browser. Returns
+// { dir, expected, server, browser }, filled in before the tests run.
+function useSites({ only = null, served = 'sites' } = {}) {
+  const shared = {};
+  before(async () => {
+    shared.dir = tempDir();
+    shared.expected = buildSites(shared.dir, only);
+    fs.mkdirSync(path.join(shared.dir, served), { recursive: true });
+    shared.server = await serve(path.join(shared.dir, served));
+    shared.browser = await launchBrowser();
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.close();
+    if (shared.dir) fs.rmSync(shared.dir, { recursive: true, force: true });
+  });
+  return shared;
+}
+
+module.exports = {
+  GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir, useSites,
+};

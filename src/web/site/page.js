@@ -1,6 +1,6 @@
 // The page around the game: the console beside the canvas, the loading
 // indicator, the Quit and Play again buttons and the keys. Loaded first,
-// before the layout (layout.js), the touch controls (touch.js), the offline
+// before the touch controls (touch.js), the layout (layout.js), the offline
 // copy (offline.js), the world (world.js) and the game (game.js), which both
 // take their settings from Module.
 'use strict';
