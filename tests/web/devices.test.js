@@ -4,14 +4,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const { GamePage, poll, useSites } = require('./support.js');
 
 let expected;
 let server;
 let browser;
-const shared = useSites({ only: ['open'] });
-before(() => ({ expected, server, browser } = shared));
+useSites({ only: ['open'] }, (shared) => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
 
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };

@@ -4,14 +4,13 @@
 'use strict';
 
 const assert = require('node:assert/strict');
-const { before, test } = require('node:test');
+const { test } = require('node:test');
 const { GamePage, poll, useSites } = require('./support.js');
 
 let expected;
 let server;
 let browser;
-const shared = useSites({ only: ['open'] });
-before(() => ({ expected, server, browser } = shared));
+useSites({ only: ['open'] }, (shared) => ({ expected, server, browser } = shared));
 
 // The keys, each at the end of a given frame, so that every page sees them
 // at the same frames: stand, walk right, walk left over the pistol to the

@@ -5,14 +5,13 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const { GamePage, poll, readBmp, root, useSites } = require('./support.js');
 
 let expected;
 let server;
 let browser;
-const shared = useSites();
-before(() => ({ expected, server, browser } = shared));
+useSites({}, (shared) => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
 
 async function play(site, body) {

@@ -9,15 +9,15 @@ const crypto = require('node:crypto');
 const fs = require('node:fs');
 const http = require('node:http');
 const path = require('node:path');
-const { before, describe, test } = require('node:test');
+const { describe, test } = require('node:test');
 const { GamePage, poll, root, useSites } = require('./support.js');
 
 let dir;
 let expected;
 let server;
 let browser;
-const shared = useSites({ only: ['open', 'pile'], served: 'live' });
-before(() => ({ dir, expected, server, browser } = shared));
+useSites({ only: ['open', 'pile'], served: 'live' },
+         (shared) => ({ dir, expected, server, browser } = shared));
 const live = () => path.join(dir, 'live');
 
 const site = (name) => path.join(dir, 'sites', name);

@@ -308,9 +308,9 @@ function tempDir() {
 
 // What a test file shares, set up before its tests and taken down after
 // them: its sites (those named in `only`, or all) built in a temporary
-// folder, a server of the folder `served` in it, and the browser. Returns
-// { dir, expected, server, browser }, filled in before the tests run.
-function useSites({ only = null, served = 'sites' } = {}) {
+// folder, a server of the folder `served` in it, and the browser, handed
+// to `ready({ dir, expected, server, browser })` before the tests run.
+function useSites({ only = null, served = 'sites' }, ready) {
   const shared = {};
   before(async () => {
     shared.dir = tempDir();
@@ -318,13 +318,13 @@ function useSites({ only = null, served = 'sites' } = {}) {
     fs.mkdirSync(path.join(shared.dir, served), { recursive: true });
     shared.server = await serve(path.join(shared.dir, served));
     shared.browser = await launchBrowser();
+    ready(shared);
   });
   after(async () => {
     if (shared.browser) await shared.browser.close();
     if (shared.server) await shared.server.close();
     if (shared.dir) fs.rmSync(shared.dir, { recursive: true, force: true });
   });
-  return shared;
 }
 
 module.exports = {
