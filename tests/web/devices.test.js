@@ -306,11 +306,12 @@ describe('fullscreen', () => {
       for (const leave of ['Escape', 'button']) {
         await game.page.click('#fullscreen');
         await poll(isFull, 'fullscreen');
-        const fills = await game.page.evaluate(() => {
+        // The canvas fills the screen one way, its aspect kept.
+        await poll(() => game.page.evaluate(() => {
           const box = document.getElementById('canvas').getBoundingClientRect();
-          return [box.width / innerWidth, box.height / innerHeight];
-        });
-        assert.ok(Math.max(...fills) > 0.95, `the canvas fills the screen: ${fills}`);
+          return Math.max(box.width / innerWidth, box.height / innerHeight) > 0.95 &&
+            box.right <= innerWidth && box.bottom <= innerHeight;
+        }), 'the canvas to fill the screen');
         if (leave === 'Escape') {
           await game.press('Escape');
         } else {

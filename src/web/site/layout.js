@@ -116,6 +116,13 @@ var layout = {
     };
     watchRatio();
     new ResizeObserver(layout.fit).observe(document.querySelector('header'));
+    // Fullscreen reaches its final size after it is reported entered.
+    var play = document.getElementById('play');
+    new ResizeObserver(function() {
+      if (layout.fullscreenElement() === play) {
+        layout.fit();
+      }
+    }).observe(play);
     touchControls.onToggle = layout.fit;
     document.getElementById('console-toggle').addEventListener('click', function() {
       var consoleBox = document.getElementById('console');
