@@ -81,7 +81,7 @@ async function digests(query) {
 
 test('every frame is the uncached drawing\'s, pixel for pixel, skipped or not', async () => {
   const cached = await digests('');
-  const uncached = await digests('?frame-skip=off&background-cache=off');
+  const uncached = await digests('?cache-alike=off&cache-background=off');
   assert.equal(uncached.skipped, 0);
   assert.ok(cached.shotFrames > 3, 'the shot crosses the canvas');
   // The script makes both kinds of frame: changed ones and repeated ones.

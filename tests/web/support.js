@@ -33,7 +33,8 @@ async function poll(condition, what, timeout = WAIT_MS) {
 // for those named in `only`).
 function buildSites(dir, only = null) {
   const expected = JSON.parse(execFileSync('python3',
-    [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')], { encoding: 'utf8' }));
+    [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')],
+    { encoding: 'utf8', env: { ...process.env, PYTHONPATH: path.join(root, 'tests') } }));
   const worlds = { shipped: path.join(root, 'data'), ...expected.worlds };
   for (const [name, world] of Object.entries(worlds)) {
     if (only && !only.includes(name)) {

@@ -92,11 +92,6 @@ function gameEnded(status) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  // ?background-cache=off draws every blit as it comes, and
-  // ?frame-skip=off draws every frame even when it is the last one again:
-  // for measuring what the web layer's speed caches save.
-  cacheBackground: new URLSearchParams(location.search).get('background-cache') !== 'off',
-  skipUnchangedFrames: new URLSearchParams(location.search).get('frame-skip') !== 'off',
   print: gameLine,
   printErr: function(text) {
     window.console.warn(text);
