@@ -60,6 +60,30 @@ pack_world() {
   fi
 }
 
+# Writes the site's service worker: every file of the site with its SHA-256,
+# and the build's name, made from them all, so that a change to any file
+# makes a new build.
+write_service_worker() {
+  python3 - "$1" "$root/src/web/service-worker.js" <<'PY'
+import hashlib, json, os, sys
+site, template = sys.argv[1], sys.argv[2]
+files = {}
+for name in sorted(os.listdir(site)):
+    if name != "sw.js" and os.path.isfile(os.path.join(site, name)):
+        with open(os.path.join(site, name), "rb") as f:
+            files[name] = hashlib.sha256(f.read()).hexdigest()
+build = hashlib.sha256(json.dumps(files, sort_keys=True).encode()).hexdigest()[:16]
+with open(template) as f:
+    worker = f.read()
+for mark, value in (("'/* @BUILD@ */'", json.dumps(build)), ("{/* @FILES@ */}", json.dumps(files, indent=2))):
+    if mark not in worker:
+        sys.exit("%s lacks the mark %s" % (template, mark))
+    worker = worker.replace(mark, value)
+with open(os.path.join(site, "sw.js"), "w") as f:
+    f.write(worker)
+PY
+}
+
 build() {
   local world="${1:-$root/data}"
   local site="${2:-$web_build/site}"
@@ -73,9 +97,11 @@ build() {
   cmake --build "$web_build/cmake" -j2
   mkdir -p "$site"
   site="$(cd "$site" && pwd)"
+  rm -f "$site/sw.js"
   cp "$root"/src/web/site/* "$site/"
   cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
   pack_world "$world" "$site"
+  write_service_worker "$site"
   echo "Built the site in $site with the world of $world"
 }
 
@@ -89,8 +115,7 @@ build_blit_check() {
 
 serve() {
   local site="$web_build/site" port="${OSTRAVEL_WEB_PORT:-8011}"
-  echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops it)"
-  exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+  exec python3 "$root/tools/web_serve.py" "$site" "$port"
 }
 
 case "${1:-}" in

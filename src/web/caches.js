@@ -12,8 +12,10 @@
 //   blit(src, sx, sy, w, h, dst, dx, dy)   already clipped: draw exactly this
 //   copy(canvas, dst)         a canvas of a cache's own, drawn whole at
 //                             the top left of dst
-//   settle()                  draw everything held (before pixels are read
-//                             or a picture changes outside the chain)
+//   settle(surf)              draw everything held (before surf's pixels
+//                             are read or its picture changes outside the
+//                             chain); a stage may keep what does not touch
+//                             surf; no surf: every surface
 //   frameEnd()                the frame is complete (SDL_Flip)
 //
 // A cache is a file caches/NAME.js that adds `$cacheNAME` to the deps of
@@ -94,7 +96,7 @@ var LibraryWebCaches = {
         webCaches.changed(to);
       },
 
-      settle: function() {},
+      settle: function(surf) {},
       frameEnd: function() {},
     },
   },

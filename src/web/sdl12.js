@@ -129,7 +129,7 @@ var LibrarySdl12 = {
       return -1;
     }
     if (flag & 0x00020000 /* SDL_SRCCOLORKEY in emscripten's headers */) {
-      webCaches.chain().settle();
+      webCaches.chain().settle(surf);
       var image = data.ctx.getImageData(0, 0, data.width, data.height);
       var pixels = new Uint32Array(image.data.buffer);
       // SDL_MapRGB gives opaque RGBA, as canvas pixels read little-endian.
@@ -152,7 +152,7 @@ var LibrarySdl12 = {
     if (!surf) {
       return 0;
     }
-    webCaches.chain().settle();
+    webCaches.chain().settle(surf);
     return _SDL_ConvertSurface(surf);
   },
 
@@ -170,7 +170,7 @@ var LibrarySdl12 = {
   // game (the covered-draw culling) reads every pixel drawn so far.
   SDL_LockSurface__deps: ['$sdl12'],
   SDL_LockSurface: function(surf) {
-    webCaches.chain().settle();
+    webCaches.chain().settle(surf);
     var result = emscriptenSdl.lock(surf);
     emscriptenSdl.showLockCount(surf);
     return result;

@@ -5,28 +5,14 @@
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
-const { after, before, describe, test } = require('node:test');
-const { GamePage, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir } =
-  require('./support.js');
+const { describe, test } = require('node:test');
+const { GamePage, poll, readBmp, root, useSites } = require('./support.js');
 
-let dir;
 let expected;
 let server;
 let browser;
+useSites({}, (shared) => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
-
-before(async () => {
-  dir = tempDir();
-  expected = buildSites(dir);
-  server = await serve(path.join(dir, 'sites'));
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  if (browser) await browser.close();
-  if (server) await server.close();
-  if (dir) fs.rmSync(dir, { recursive: true, force: true });
-});
 
 async function play(site, body) {
   const game = await GamePage.open(browser, url(site));

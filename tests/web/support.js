@@ -9,6 +9,7 @@ const fs = require('node:fs');
 const http = require('node:http');
 const os = require('node:os');
 const path = require('node:path');
+const { after, before } = require('node:test');
 const puppeteer = require('puppeteer-core');
 
 const root = path.resolve(__dirname, '..', '..');
@@ -28,13 +29,17 @@ async function poll(condition, what, timeout = WAIT_MS) {
   }
 }
 
-// The worlds of make_worlds.py, the shipped one, and a site for each.
-function buildSites(dir) {
+// The worlds of make_worlds.py, the shipped one, and a site for each (or
+// for those named in `only`).
+function buildSites(dir, only = null) {
   const expected = JSON.parse(execFileSync('python3',
     [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')],
     { encoding: 'utf8', env: { ...process.env, PYTHONPATH: path.join(root, 'tests') } }));
   const worlds = { shipped: path.join(root, 'data'), ...expected.worlds };
   for (const [name, world] of Object.entries(worlds)) {
+    if (only && !only.includes(name)) {
+      continue;
+    }
     execFileSync('bash', [path.join(root, 'tools', 'web.sh'), 'build', world,
       path.join(dir, 'sites', name)], { stdio: ['ignore', 'ignore', 'inherit'] });
   }
@@ -43,14 +48,21 @@ function buildSites(dir) {
 
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-  '.wasm': 'application/wasm', '.data': 'application/octet-stream',
+  '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
 };
 
 // Serves `dir` on 127.0.0.1. hold(name) keeps back every file of that name
-// until the function it returns is called.
+// until the function it returns is called; setDown(true) drops every request
+// as a lost network would.
 async function serve(dir) {
   const held = new Map();
+  let down = false;
   const server = http.createServer((request, response) => {
+    if (down) {
+      request.socket.destroy();
+      return;
+    }
     let file = path.join(dir, decodeURIComponent(new URL(request.url, 'http://x').pathname));
     if (!file.startsWith(dir)) {
       response.writeHead(403).end();
@@ -88,7 +100,13 @@ async function serve(dir) {
         gate.waiting.splice(0).forEach((send) => send());
       };
     },
-    close: () => new Promise((resolve) => server.close(resolve)),
+    setDown(value) {
+      down = value;
+    },
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
   };
 }
 
@@ -104,19 +122,31 @@ function launchBrowser() {
   });
 }
 
-// One game in one tab: its console transcript read in order, its keys and
-// its canvas.
+// One game in one tab of a browser context of its own (so that no service
+// worker or cache of one test reaches another): its console transcript read
+// in order, its keys, its touch screen and its canvas.
 class GamePage {
-  constructor(page) {
+  constructor(page, context) {
     this.page = page;
+    this.context = context;
     this.cursor = 0;
     this.logged = [];
     page.on('console', (message) => this.logged.push(message.text()));
   }
 
-  // inject: a function run in the page before any of its scripts.
-  static async open(browser, url, { waitForStart = true, inject = null } = {}) {
-    const game = new GamePage(await browser.newPage());
+  // `device`: { width, height, deviceScaleFactor, mobile } emulated with a
+  // touch screen before the page loads.
+  // `beforeLoad(page)` runs before the page is loaded; `inject` is a
+  // function run in the page before any of its scripts.
+  static async open(browser, url, { waitForStart = true, device = null, beforeLoad = null, inject = null } = {}) {
+    const context = await browser.createBrowserContext();
+    const game = new GamePage(await context.newPage(), context);
+    if (device) {
+      await game.emulate(device);
+    }
+    if (beforeLoad) {
+      await beforeLoad(game.page);
+    }
     if (inject) {
       await game.page.evaluateOnNewDocument(inject);
     }
@@ -134,7 +164,39 @@ class GamePage {
   }
 
   close() {
-    return this.page.close();
+    return this.context.close();
+  }
+
+  async cdp() {
+    if (!this.session) {
+      this.session = await this.page.target().createCDPSession();
+    }
+    return this.session;
+  }
+
+  // Chromium's device emulation: the viewport's size in CSS pixels, the
+  // device scale, and a touch screen.
+  async emulate({ width, height, deviceScaleFactor = 1, mobile = false }) {
+    const cdp = await this.cdp();
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+      { width, height, deviceScaleFactor, mobile, screenWidth: width, screenHeight: height });
+    await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+
+  // Trusted touch events: `points` is every finger on the screen after this
+  // event, each { id, x, y }.
+  async touch(type, points) {
+    const cdp = await this.cdp();
+    await cdp.send('Input.dispatchTouchEvent',
+      { type, touchPoints: points.map(({ id, x, y }) => ({ id, x, y })) });
+  }
+
+  // The centre of an element of the page, in CSS pixels of the viewport.
+  async centre(selector) {
+    return this.page.$eval(selector, (element) => {
+      const box = element.getBoundingClientRect();
+      return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+    });
   }
 
   // Everything the game printed, one "\n" after each line.
@@ -252,4 +314,27 @@ function tempDir() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'ostravel-web-'));
 }
 
-module.exports = { GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir };
+// What a test file shares, set up before its tests and taken down after
+// them: its sites (those named in `only`, or all) built in a temporary
+// folder, a server of the folder `served` in it, and the browser, handed
+// to `ready({ dir, expected, server, browser })` before the tests run.
+function useSites({ only = null, served = 'sites' }, ready) {
+  const shared = {};
+  before(async () => {
+    shared.dir = tempDir();
+    shared.expected = buildSites(shared.dir, only);
+    fs.mkdirSync(path.join(shared.dir, served), { recursive: true });
+    shared.server = await serve(path.join(shared.dir, served));
+    shared.browser = await launchBrowser();
+    ready(shared);
+  });
+  after(async () => {
+    if (shared.browser) await shared.browser.close();
+    if (shared.server) await shared.server.close();
+    if (shared.dir) fs.rmSync(shared.dir, { recursive: true, force: true });
+  });
+}
+
+module.exports = {
+  GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir, useSites,
+};

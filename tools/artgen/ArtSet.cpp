@@ -16,6 +16,8 @@ namespace {
 // The icon sizes of the hicolor theme that desktops and software centres
 // look for; each must be a whole multiple of icon.txt's size.
 const int iconSizes[] = {32, 48, 64, 128, 256};
+// The sizes a web app's manifest offers for home screens and splash screens.
+const int webIconSizes[] = {192, 512};
 
 std::string withoutExtension(const std::string& file) {
     return file.substr(0, file.rfind('.'));
@@ -28,6 +30,7 @@ ArtSet::ArtSet(std::string artDirectory) : artDirectory(std::move(artDirectory))
 bool ArtSet::build(std::vector<std::string>& problems) {
     pictures.clear();
     icons.clear();
+    webIcons.clear();
     const std::size_t before = problems.size();
     Palette palette;
     if (!palette.load(artDirectory + "/palette.txt", problems)) {
@@ -58,16 +61,27 @@ bool ArtSet::build(std::vector<std::string>& problems) {
     PixelMap iconMap;
     Canvas icon(1, 1, {});
     if (iconMap.read(artDirectory, "icon", problems) && iconMap.paint(palette, icon, problems)) {
-        for (const int size : iconSizes) {
+        const auto draw = [&](int size, std::vector<std::pair<std::string, Canvas>>& set,
+                              const std::string& name) {
             if (icon.width() != icon.height() || size % icon.width() != 0) {
                 problems.push_back("icon.txt: a square whose side divides " + std::to_string(size) +
                                    " is needed, not " + std::to_string(icon.width()) + " x " +
                                    std::to_string(icon.height()));
+                return false;
+            }
+            set.emplace_back(name, enlarged(icon, size / icon.width()));
+            return true;
+        };
+        for (const int size : iconSizes) {
+            const std::string side = std::to_string(size);
+            if (!draw(size, icons, side + "x" + side + "/apps/ostravel.png")) {
                 break;
             }
-            const std::string side = std::to_string(size);
-            icons.emplace_back(side + "x" + side + "/apps/ostravel.png",
-                               enlarged(icon, size / icon.width()));
+        }
+        for (const int size : webIconSizes) {
+            if (!draw(size, webIcons, "icon-" + std::to_string(size) + ".png")) {
+                break;
+            }
         }
     }
 
@@ -105,9 +119,14 @@ bool ArtSet::write(const std::string& directory, std::vector<std::string>& probl
     return problems.size() == before;
 }
 
-bool ArtSet::writeIcons(const std::string& directory, std::vector<std::string>& problems) const {
+const std::vector<std::pair<std::string, Canvas>>& ArtSet::iconSet(Icons set) const {
+    return set == Icons::web ? webIcons : icons;
+}
+
+bool ArtSet::writeIcons(Icons set, const std::string& directory,
+                        std::vector<std::string>& problems) const {
     const std::size_t before = problems.size();
-    for (const auto& [name, picture] : icons) {
+    for (const auto& [name, picture] : iconSet(set)) {
         const std::filesystem::path path = std::filesystem::path(directory) / name;
         std::error_code failed;
         std::filesystem::create_directories(path.parent_path(), failed);
@@ -127,9 +146,9 @@ std::vector<std::string> ArtSet::fileNames() const {
     return names;
 }
 
-std::vector<std::string> ArtSet::iconFileNames() const {
+std::vector<std::string> ArtSet::iconFileNames(Icons set) const {
     std::vector<std::string> names;
-    for (const auto& entry : icons) {
+    for (const auto& entry : iconSet(set)) {
         names.push_back(entry.first);
     }
     return names;

@@ -4,7 +4,8 @@
 //   artgen --art tools/art --check data    fails when data/ differs from
 //                                          what the sources make
 //   ... --icons dist/icons                 also writes (or checks) the
-//                                          game's icons there
+//                                          game's desktop icons there
+//   ... --web-icons src/web/site           and the web page's icons there
 //   artgen --list-tiles                    prints "type blocks|walk name"
 //                                          for every tile type
 
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ArtSet.h"
@@ -27,8 +29,10 @@ namespace {
 
 int usage() {
     std::fprintf(stderr,
-                 "usage: artgen --art ART_DIR --out DATA_DIR [--icons ICON_DIR]\n"
-                 "       artgen --art ART_DIR --check DATA_DIR [--icons ICON_DIR]\n"
+                 "usage: artgen --art ART_DIR --out DATA_DIR [--icons ICON_DIR] "
+                 "[--web-icons ICON_DIR]\n"
+                 "       artgen --art ART_DIR --check DATA_DIR [--icons ICON_DIR] "
+                 "[--web-icons ICON_DIR]\n"
                  "       artgen --list-tiles\n");
     return 2;
 }
@@ -57,21 +61,27 @@ void compare(const std::vector<std::string>& names, const fs::path& made, const 
     }
 }
 
+// The icon sets asked for, each with its directory.
+using IconDirectories = std::vector<std::pair<artgen::ArtSet::Icons, std::string>>;
+
 // Makes the art in a fresh temporary directory and compares it with the
-// data directory (and the icon directory, when given) byte for byte.
-int check(const artgen::ArtSet& art, const fs::path& data, const std::string& iconDirectory) {
+// data directory (and the icon directories given) byte for byte.
+int check(const artgen::ArtSet& art, const fs::path& data, const IconDirectories& iconDirectories) {
     std::string pattern = (fs::temp_directory_path() / "artgen-XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) {
         return report({"cannot make a temporary directory"});
     }
     const fs::path fresh = pattern;
     std::vector<std::string> problems;
-    if (art.write(fresh.string(), problems) &&
-        (iconDirectory.empty() || art.writeIcons((fresh / "icons").string(), problems))) {
+    if (art.write(fresh.string(), problems)) {
         const std::vector<std::string> names = art.fileNames();
         compare(names, fresh, data, problems);
-        if (!iconDirectory.empty()) {
-            compare(art.iconFileNames(), fresh / "icons", iconDirectory, problems);
+        int set = 0;
+        for (const auto& [icons, directory] : iconDirectories) {
+            const fs::path made = fresh / ("icons" + std::to_string(set++));
+            if (art.writeIcons(icons, made.string(), problems)) {
+                compare(art.iconFileNames(icons), made, directory, problems);
+            }
         }
         const std::set<std::string> made(names.begin(), names.end());
         for (const auto& entry : fs::directory_iterator(data)) {
@@ -89,9 +99,9 @@ int check(const artgen::ArtSet& art, const fs::path& data, const std::string& ic
     if (problems.empty()) {
         std::printf("artgen: %zu bitmaps in %s match the art sources\n", art.fileNames().size(),
                     data.string().c_str());
-        if (!iconDirectory.empty()) {
+        for (const auto& [icons, directory] : iconDirectories) {
             std::printf("artgen: %zu icons in %s match the art sources\n",
-                        art.iconFileNames().size(), iconDirectory.c_str());
+                        art.iconFileNames(icons).size(), directory.c_str());
         }
     }
     return report(problems);
@@ -114,7 +124,7 @@ int main(int argc, char** argv) {
     std::string artDirectory;
     std::string outDirectory;
     std::string checkDirectory;
-    std::string iconDirectory;
+    IconDirectories iconDirectories;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
         if (option == "--art") {
@@ -124,7 +134,9 @@ int main(int argc, char** argv) {
         } else if (option == "--check") {
             checkDirectory = argv[i + 1];
         } else if (option == "--icons") {
-            iconDirectory = argv[i + 1];
+            iconDirectories.emplace_back(artgen::ArtSet::Icons::desktop, argv[i + 1]);
+        } else if (option == "--web-icons") {
+            iconDirectories.emplace_back(artgen::ArtSet::Icons::web, argv[i + 1]);
         } else {
             return usage();
         }
@@ -139,19 +151,19 @@ int main(int argc, char** argv) {
         return report(problems);
     }
     if (!checkDirectory.empty()) {
-        return check(art, checkDirectory, iconDirectory);
+        return check(art, checkDirectory, iconDirectories);
     }
     fs::create_directories(outDirectory);
     if (!art.write(outDirectory, problems)) {
         return report(problems);
     }
     std::printf("artgen: wrote %zu bitmaps to %s\n", art.fileNames().size(), outDirectory.c_str());
-    if (!iconDirectory.empty()) {
-        if (!art.writeIcons(iconDirectory, problems)) {
+    for (const auto& [icons, directory] : iconDirectories) {
+        if (!art.writeIcons(icons, directory, problems)) {
             return report(problems);
         }
-        std::printf("artgen: wrote %zu icons to %s\n", art.iconFileNames().size(),
-                    iconDirectory.c_str());
+        std::printf("artgen: wrote %zu icons to %s\n", art.iconFileNames(icons).size(),
+                    directory.c_str());
     }
     return 0;
 }

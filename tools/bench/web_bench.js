@@ -4,6 +4,8 @@
 //   - main-thread time per frame in the starting area with every speed cache
 //     of the web layer on (src/web/caches/), with each of them off alone, and
 //     with all of them off;
+//   - the unchanged-frame skip on and off alone, at 1366x657 and 1920x1080,
+//     standing still and walking (a step every frame);
 //   - what the page transfers, as served and gzip-compressed.
 // Usage: node web_bench.js SITE_DIR DESKTOP_BENCH [FRAMES]
 'use strict';
@@ -34,10 +36,27 @@ async function loadToFirstFrame(browser, url) {
   return median(times);
 }
 
+// Walks the player a step right, then a step left, every frame: every frame
+// changes.
+function walkEveryFrame(page) {
+  return page.evaluateOnNewDocument(() => {
+    document.addEventListener('DOMContentLoaded', () => {
+      const onFrame = Module.onFrame;
+      Module.onFrame = () => {
+        onFrame();
+        const [from, to] = ostravel.frames % 2 ? [39, 37] : [37, 39];
+        document.dispatchEvent(new KeyboardEvent('keyup', { keyCode: from, bubbles: true }));
+        document.dispatchEvent(new KeyboardEvent('keydown', { keyCode: to, bubbles: true }));
+      };
+    });
+  });
+}
+
 // Main-thread time (every task: script, style, paint) and script time alone,
 // per frame, over `frames` frames of the starting area.
-async function frameCost(browser, url) {
-  const game = await GamePage.open(browser, url);
+async function frameCost(browser, url, { device = null, walking = false } = {}) {
+  const game = await GamePage.open(browser, url,
+    { device, beforeLoad: walking ? walkEveryFrame : null });
   try {
     await game.waitForFrames(40);
     const cdp = await game.page.target().createCDPSession();
@@ -123,6 +142,16 @@ function desktopFrameMicroseconds() {
       rows.push(['every cache off', await frameCost(browser, off(names))]);
     }
     const cached = rows[0][1];
+    const screens = [[1366, 657], [1920, 1080]];
+    const skips = [];
+    for (const [width, height] of screens) {
+      const device = { width, height };
+      for (const walking of [false, true]) {
+        skips.push({ width, height, walking,
+          on: await frameCost(browser, server.url, { device, walking }),
+          off: await frameCost(browser, off(['alike']), { device, walking }) });
+      }
+    }
     const files = await transfer(browser, server.url);
     const desktopUs = desktopFrameMicroseconds();
 
@@ -135,6 +164,11 @@ function desktopFrameMicroseconds() {
     const width = Math.max(...rows.map(([what]) => what.length)) + 1;
     for (const [what, cost] of rows) {
       line(`${what}:`.padEnd(width), cost);
+    }
+    console.log('the unchanged-frame skip (main-thread tasks per frame, with / without it):');
+    for (const { width, height, walking, on, off: without } of skips) {
+      console.log(`  ${width}x${height}, ${walking ? 'walking (every frame changes)' : 'standing still'}: ` +
+        `${ms(on.taskMs)} / ${ms(without.taskMs)} (CPU ${ms(on.cpuMs)} / ${ms(without.cpuMs)})`);
     }
     console.log(`desktop frame, same area (ostravel_bench median CPU): ${(desktopUs / 1000).toFixed(3)} ms`);
     console.log(`  browser CPU / desktop CPU: ${(cached.cpuMs * 1000 / desktopUs).toFixed(1)} x`);

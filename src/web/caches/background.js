@@ -89,9 +89,9 @@ var LibraryCacheBackground = {
           next.blit(src, sx, sy, w, h, dst, dx, dy);
         },
 
-        settle: function() {
+        settle: function(surf) {
           drawRun();
-          next.settle();
+          next.settle(surf);
         },
 
         copy: function(canvas, dst) {

@@ -1,7 +1,8 @@
 // The page around the game: the console beside the canvas, the loading
-// indicator, the Quit and Play again buttons and the keys. Loaded before the
-// world (world.js) and the game (game.js), which both take their settings
-// from Module.
+// indicator, the Quit and Play again buttons and the keys. Loaded first,
+// before the touch controls (touch.js), the layout (layout.js), the offline
+// copy (offline.js), the world (world.js) and the game (game.js), which both
+// take their settings from Module.
 'use strict';
 
 // Lines that emscripten's runtime prints through the game's own output. They
@@ -42,13 +43,31 @@ function isTalk(text) {
   });
 }
 
+// Lines wait to be shown until the code that printed them is done (one
+// frame's, or start-up's), then go on the console together: one layout for
+// them all, not one per line.
+var pendingLines = [];
+
 function addConsoleLine(text) {
+  pendingLines.push(text);
+  if (pendingLines.length === 1) {
+    queueMicrotask(showPendingLines);
+  }
+}
+
+function showPendingLines() {
   var console = document.getElementById('console');
-  var atBottom = console.scrollHeight - console.scrollTop - console.clientHeight < 4;
-  var line = document.createElement('div');
-  line.className = 'line ' + (isTalk(text) ? 'talk' : 'progress');
-  line.textContent = text;
-  console.appendChild(line);
+  var atBottom = console.hidden ||
+    console.scrollHeight - console.scrollTop - console.clientHeight < 4;
+  var lines = document.createDocumentFragment();
+  pendingLines.forEach(function(text) {
+    var line = document.createElement('div');
+    line.className = 'line ' + (isTalk(text) ? 'talk' : 'progress');
+    line.textContent = text;
+    lines.appendChild(line);
+  });
+  pendingLines = [];
+  console.appendChild(lines);
   if (atBottom) {
     console.scrollTop = console.scrollHeight;
   }
@@ -69,6 +88,7 @@ function gameEnded(status) {
   document.getElementById('loading').hidden = true;
   document.getElementById('quit').disabled = true;
   document.getElementById('again').hidden = false;
+  wakeLock.drop();
 }
 
 var Module = {
@@ -85,6 +105,7 @@ var Module = {
   onRuntimeInitialized: function() {
     ostravel.state = 'running';
     document.getElementById('quit').disabled = false;
+    wakeLock.take();
   },
   // Called by the web layer at the end of every frame.
   onFrame: function() {
@@ -134,11 +155,20 @@ document.getElementById('again').addEventListener('click', function() {
   location.reload();
 });
 
+// The page's buttons never keep the focus: a focused button would be pressed
+// again by a later Space or Enter meant for the game.
+document.querySelector('header').addEventListener('click', function(event) {
+  var button = event.target.closest('button');
+  if (button) {
+    button.blur();
+  }
+});
+
 // The game's keys never scroll the page or press a button, before, during
 // and after a game.
-var gameKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar'];
+var scrollKeys = ['ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', ' ', 'Spacebar'];
 window.addEventListener('keydown', function(event) {
-  if (gameKeys.indexOf(event.key) >= 0) {
+  if (scrollKeys.indexOf(event.key) >= 0) {
     event.preventDefault();
   }
 }, true);

@@ -1,0 +1,66 @@
+// The offline copy: a service worker (sw.js) keeps every file of this build
+// so that the page loads and plays without the network after one visit, and
+// the page tells the player when a newer build is ready.
+'use strict';
+
+var offline = {
+  registration: null,
+  reloading: false,
+
+  // A newer build is installed and waits: offer to switch to it.
+  offer: function(worker) {
+    var notice = document.getElementById('update');
+    notice.hidden = false;
+    document.getElementById('update-reload').onclick = function() {
+      offline.reloading = true;
+      worker.postMessage('take over');
+    };
+  },
+
+  watch: function(registration) {
+    offline.registration = registration;
+    if (registration.waiting && navigator.serviceWorker.controller) {
+      offline.offer(registration.waiting);
+    }
+    registration.addEventListener('updatefound', function() {
+      var worker = registration.installing;
+      worker.addEventListener('statechange', function() {
+        if (worker.state === 'installed' && navigator.serviceWorker.controller) {
+          offline.offer(worker);
+        }
+      });
+    });
+  },
+
+  // Looks for a newer build on the server; the browser also looks at every
+  // load of the page.
+  checkForUpdate: function() {
+    return offline.registration ? offline.registration.update().catch(function() {}) :
+      Promise.resolve();
+  },
+
+  start: function() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+      return;
+    }
+    navigator.serviceWorker.addEventListener('controllerchange', function() {
+      if (offline.reloading) {
+        location.reload();
+      }
+    });
+    navigator.serviceWorker.register('sw.js').then(offline.watch, function(error) {
+      window.console.warn('No offline copy: ' + error);
+    });
+    // A page left open looks again when it comes back, and twice an hour.
+    document.addEventListener('visibilitychange', function() {
+      if (!document.hidden) {
+        offline.checkForUpdate();
+      }
+    });
+    setInterval(offline.checkForUpdate, 30 * 60 * 1000);
+  },
+};
+
+// Registered once the page has loaded, so that copying the build for later
+// never slows the start of this game.
+window.addEventListener('load', offline.start);
