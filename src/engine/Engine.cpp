@@ -6,8 +6,20 @@
 
 #include "world/LevelFiles.h"
 
+namespace {
+
+#ifdef __EMSCRIPTEN__
+// The browser's SDL hears pads only when SDL_Init itself is asked for them;
+// on the desktop the pad's subsystem starts later, on its own (Gamepad).
+constexpr Uint32 initFlags = SDL_INIT_VIDEO | SDL_INIT_JOYSTICK;
+#else
+constexpr Uint32 initFlags = SDL_INIT_VIDEO;
+#endif
+
+}  // namespace
+
 Engine::Engine(int width, int height, bool fullscreen) : width(width), height(height) {
-    if (SDL_Init(SDL_INIT_VIDEO) < 0) {
+    if (SDL_Init(initFlags) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
         error = true;
     }
@@ -82,6 +94,14 @@ void Engine::clearScreen() {
 
 void Engine::flip() {
     SDL_Flip(screen);
+}
+
+void Engine::toggleFullscreen() {
+#ifndef __EMSCRIPTEN__
+    if (screen != nullptr && SDL_WM_ToggleFullScreen(screen) != 0) {
+        screen = SDL_GetVideoSurface();
+    }
+#endif
 }
 
 AreaData& Engine::currentArea() const {
