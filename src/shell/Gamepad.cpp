@@ -40,8 +40,23 @@ void Gamepad::followDevice() {
         device.reset();
         releaseAll();
     }
-    openFirstPad();
+    if (device == nullptr) {
+        openFirstPad();
+        if (device != nullptr) {
+            learnHeldAtOpening();
+        }
+    }
 #endif
+}
+
+void Gamepad::learnHeldAtOpening() {
+    for (int i = 0; i < padButtonCount; ++i) {
+        if (layout.buttons[i] >= 0 && SDL_JoystickGetButton(device.get(), layout.buttons[i])) {
+            down[i] = true;
+        }
+    }
+    learnAxis(0, SDL_JoystickGetAxis(device.get(), layout.stickX));
+    learnAxis(1, SDL_JoystickGetAxis(device.get(), layout.stickY));
 }
 
 PlayCommand Gamepad::learn(const SDL_Event& event) {

@@ -54,6 +54,10 @@ class Gamepad {
 
   private:
     void learnAxis(int axis, int value);
+    // The browser's SDL sends no event for what was already held when the
+    // pad was opened (the press that showed it to the page): that is taken
+    // from the pad once, as held, with no command run.
+    void learnHeldAtOpening();
     int stickDirection() const;
 
     struct JoystickCloser {

@@ -110,8 +110,12 @@ class GamePage {
     page.on('console', (message) => this.logged.push(message.text()));
   }
 
-  static async open(browser, url, { waitForStart = true } = {}) {
+  // beforeLoad runs in the page before any of its scripts.
+  static async open(browser, url, { waitForStart = true, beforeLoad = null } = {}) {
     const game = new GamePage(await browser.newPage());
+    if (beforeLoad) {
+      await game.page.evaluateOnNewDocument(beforeLoad);
+    }
     // The frame count when the last key went down: the next frame sees it.
     await game.page.evaluateOnNewDocument(() => {
       window.addEventListener('keydown', () => {
