@@ -182,3 +182,18 @@ describe('a gamepad', () => {
     });
   });
 });
+
+describe('F11 in the page', () => {
+  test('is left to the browser: the game does nothing with it', async () => {
+    await play(async (game) => {
+      await game.press('F11');
+      await game.waitForFrames(2);
+      assert.equal(await game.page.evaluate(() => document.fullscreenElement), null);
+      await game.expectNothingMore();
+      await game.press('Escape');
+      await game.waitForEnd();
+      await game.expectNext(expected.exited);
+      await game.expectNothingMore();
+    });
+  });
+});
