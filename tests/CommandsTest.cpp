@@ -2,8 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "TestSupport.h"
-#include "engine/Engine.h"
+#include "HomeAreaTest.h"
 
 using namespace testsupport;
 
@@ -29,12 +28,10 @@ const std::string deadPicture = "Setting sprite: player_dead.bmp\nSpriteError = 
 
 }  // namespace
 
-class CommandsTest : public GameTest {
+class CommandsTest : public HomeAreaTest {
   protected:
     void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
+        HomeAreaTest::SetUp();
         for (int column = 0; column < 3; ++column) {
             for (int row = 0; row < 2; ++row) {
                 writeLevelFile(column, row, LevelFile::Map, uniformMap(mapTypeOf(column, row)));
@@ -42,16 +39,7 @@ class CommandsTest : public GameTest {
         }
     }
 
-    void start(const std::string& homeCounts = "0 0 0\n") {
-        writeTextFile("level00.dat", homeCounts);
-        startEngine();
-        console();
-    }
-
-    Player& player() { return *game->player; }
-    Projectile& shot() { return *game->player->weapon; }
     Inventory& carried() { return *game->player->inventory; }
-    AreaData& home() { return *game->areas[0]; }
 
     void carry(const std::vector<int>& types) {
         for (int type : types) {
@@ -265,7 +253,7 @@ TEST_F(CommandsTest, DeadPlayerUsesNothing) {
 }
 
 TEST_F(CommandsTest, ReviveRaisesTheAreasBadGuysWhoKeepTheirDeadPicture) {
-    start("2 0 0\n");
+    start(areaCounts(2, 0, 0));
     BadGuy& fallen = *home().badGuys[0];
     BadGuy& hidden = *home().badGuys[1];
     fallen.setPosition(300, 300);
@@ -304,7 +292,7 @@ TEST_F(CommandsTest, ReviveRaisesTheAreasBadGuysWhoKeepTheirDeadPicture) {
 }
 
 TEST_F(CommandsTest, InventoriesArePrintedExactly) {
-    start("0 0 2\n");
+    start(areaCounts(0, 0, 2));
     carry({HEALTH});
     game->printInventories();
     EXPECT_EQ(console(),

@@ -1,36 +1,14 @@
 #include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
-#include "engine/Engine.h"
+#include "HomeAreaTest.h"
 #include "shell/Input.h"
 
 using namespace testsupport;
 
-class DrawingTest : public GameTest {
+// The home area's NPCs stand at (0, 0).
+class DrawingTest : public HomeAreaTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-    }
-
-    // Starts the game with area (0, 0) holding `counts` (bad guys, NPCs,
-    // item slots); its NPCs stand at (0, 0).
-    void start(const std::string& counts) {
-        writeTextFile("level00.dat", counts);
-        writeTextFile("level00.npc", "0 0 Hello");
-        startEngine();
-        console();
-    }
-
-    AreaData& home() { return *game->areas[0]; }
-    BadGuy& badGuy(int i) { return *home().badGuys[i]; }
-    NPC& npc(int j) { return *home().npcs[j]; }
-    InventoryItem& lying(int slot) { return *home().items->get(slot); }
-    Player& player() { return *game->player; }
-    Projectile& shot() { return *game->player->weapon; }
-
     void expectColour(int x, int y, Rgb colour, const char* what) {
         const Rgb seen = pixelAt(game->screen, x, y);
         EXPECT_TRUE(sameColour(game->screen, x, y, colour))
@@ -45,7 +23,7 @@ class DrawingTest : public GameTest {
 };
 
 TEST_F(DrawingTest, EachDrawCoversTheOnesBeforeIt) {
-    start("1 2 2\n");
+    start(areaCounts(1, 2, 2), npcAt(0, 0, "Hello"));
     // One stack per neighbouring pair of draws: shot under item, item under
     // player, player under bad guy, bad guy under NPC, NPC under indicator.
     shot().visible = true;
@@ -71,7 +49,7 @@ TEST_F(DrawingTest, EachDrawCoversTheOnesBeforeIt) {
 }
 
 TEST_F(DrawingTest, HiddenShotItemsAndIndicatorAreNotDrawnTheRestAlways) {
-    start("2 1 2\n");
+    start(areaCounts(2, 1, 2), npcAt(0, 0, "Hello"));
     shot().setPosition(100, 100);
     lying(0).setPosition(200, 200);
     lying(0).visible = false;
@@ -99,7 +77,7 @@ TEST_F(DrawingTest, HiddenShotItemsAndIndicatorAreNotDrawnTheRestAlways) {
 }
 
 TEST_F(DrawingTest, EveryBlitWritesTheDrawnSizeIntoTheSpritesOwnBox) {
-    start("2 1 2\n");
+    start(areaCounts(2, 1, 2), npcAt(0, 0, "Hello"));
     home().items->remove(1);
     badGuy(0).setPosition(400, 400);
     badGuy(1).setPosition(1010, 760);
@@ -134,7 +112,7 @@ TEST_F(DrawingTest, EveryBlitWritesTheDrawnSizeIntoTheSpritesOwnBox) {
 }
 
 TEST_F(DrawingTest, FirstShotHasNoSizeUntilTheDrawOfTheFrameItWasFiredIn) {
-    start("1 0 0\n");
+    start(areaCounts(1, 0, 0), npcAt(0, 0, "Hello"));
     InventoryItem pistol("PISTOL", WEAPON, 0, 0, true);
     player().inventory->add(pistol);
     game->useItem(WEAPON);

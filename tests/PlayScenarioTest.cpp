@@ -1,8 +1,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "TestSupport.h"
-#include "engine/Engine.h"
+#include "HomeAreaTest.h"
 
 using namespace testsupport;
 
@@ -21,38 +20,20 @@ std::string talk(int index, const std::string& text) {
 
 // Whole frames in the main loop's order, driven by the keyboard, on small
 // worlds written by each test. The player starts at (655, 55) facing left.
-class PlayScenarioTest : public GameTest {
+class PlayScenarioTest : public HomeAreaTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-    }
-
-    void start(const std::string& homeCounts, const std::string& homeNpc = "0 0 Nobody") {
-        writeTextFile("level00.dat", homeCounts);
-        writeTextFile("level00.npc", homeNpc);
-        startEngine();
-        console();
-    }
-
     // Presses a key and plays the frame that handles it.
     void press(SDLKey key) {
         pressKey(key);
         runFrames(1);
     }
-
-    Player& player() { return *game->player; }
-    AreaData& home() { return *game->areas[0]; }
-    BadGuy& badGuy(int i) { return *home().badGuys[i]; }
-    bool shows(int x, int y, Rgb colour) { return sameColour(game->screen, x, y, colour); }
 };
 
 TEST_F(PlayScenarioTest, WalkingOffTheRightEdgeShowsTheNextArea) {
-    writeTextFile("level10.map", uniformMap(7));
-    writeTextFile("level10.dat", "0 1 0\n");
-    writeTextFile("level10.npc", "200 200 Welcome");
-    start("0 1 0\n", "100 400 Home");
+    writeLevelFile(1, 0, LevelFile::Map, uniformMap(7));
+    writeLevelFile(1, 0, LevelFile::Data, levelfiles::dataText(areaCounts(0, 1, 0)));
+    writeLevelFile(1, 0, LevelFile::Npc, levelfiles::npcText(npcAt(200, 200, "Welcome")));
+    start(areaCounts(0, 1, 0), npcAt(100, 400, "Home"));
     holdKey(SDLK_RIGHT);
 
     // Fifteen steps of 20 from x 655 reach 955, past the edge at 948.
@@ -84,7 +65,7 @@ TEST_F(PlayScenarioTest, WalkingOffTheRightEdgeShowsTheNextArea) {
 
 TEST_F(PlayScenarioTest, WalkingOntoAnItemPicksItUpAndIListsIt) {
     // One slot: the pistol at (275, 75).
-    start("0 0 1\n");
+    start(areaCounts(0, 0, 1));
     holdKey(SDLK_LEFT);
     runFrames(18);
     EXPECT_EQ(player().x, 295);
@@ -112,7 +93,7 @@ TEST_F(PlayScenarioTest, WalkingOntoAnItemPicksItUpAndIListsIt) {
 
 TEST_F(PlayScenarioTest, WalkingIntoNpcsTalksEveryFrameAndStepsBack) {
     // Two NPCs, both at (585, 45), both saying the file's word.
-    start("0 2 0\n", "585 45 Welcome to Ostravel");
+    start(areaCounts(0, 2, 0), npcAt(585, 45, "Welcome to Ostravel"));
     holdKey(SDLK_LEFT);
     runFrames(1);
     EXPECT_EQ(player().x, 635);
@@ -128,7 +109,7 @@ TEST_F(PlayScenarioTest, WalkingIntoNpcsTalksEveryFrameAndStepsBack) {
 }
 
 TEST_F(PlayScenarioTest, BadGuyHurtsOncePerFrameOfContactAndBothStepBack) {
-    start("1 0 0\n");
+    start(areaCounts(1, 0, 0));
     badGuy(0).setPosition(100, 500);
     runFrames(1);
     console();
@@ -156,7 +137,7 @@ TEST_F(PlayScenarioTest, BadGuyHurtsOncePerFrameOfContactAndBothStepBack) {
 }
 
 TEST_F(PlayScenarioTest, TwentyShotsKillABadGuyWhoStaysDeadThroughARestartUntilE) {
-    start("1 0 0\n");
+    start(areaCounts(1, 0, 0));
     InventoryItem pistol("PISTOL", WEAPON, 0, 0, true);
     player().inventory->add(pistol);
     badGuy(0).setPosition(100, 500);
@@ -207,7 +188,7 @@ TEST_F(PlayScenarioTest, TwentyShotsKillABadGuyWhoStaysDeadThroughARestartUntilE
 }
 
 TEST_F(PlayScenarioTest, HHealsOnlyBelowFullHealth) {
-    start("0 0 0\n");
+    start(areaCounts(0, 0, 0));
     InventoryItem medkit("MEDKIT", HEALTH, 0, 0, true);
     player().inventory->add(medkit);
     player().inventory->add(medkit);

@@ -111,14 +111,8 @@ TEST_F(InputTest, FlagsFromKeysAndWindow) {
              SDL_PushEvent(&up);
          },
          false, false},
-        {"mouse click",
-         [] {
-             SDL_Event click{};
-             click.type = SDL_MOUSEBUTTONDOWN;
-             click.button.button = SDL_BUTTON_LEFT;
-             SDL_PushEvent(&click);
-         },
-         false, false},
+        {"mouse click", [] { pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 0, 0); }, false,
+         false},
     };
     for (const Case& c : cases) {
         restart = false;

@@ -131,6 +131,29 @@ TEST_F(TileMapTest, TilesLieInReadingOrderAndShowTheirClip) {
     EXPECT_EQ(corner.type, 7);
 }
 
+// A world may bring a sheet with more art to the right of the clips, as wide
+// as SDL 1.2 loads: the game starts on it, cuts the same clips and plays.
+TEST_F(TileMapTest, ASheetWithArtBeyondTheClipsPlays) {
+    writeTileSheet(5000);
+    writeTextFile("level00.map",
+                  mapOf([](int k) { return std::to_string(k % 21 == 1 ? 0 : k % 21); }));
+    Engine& e = startEngine();
+    ASSERT_FALSE(e.error);
+    EXPECT_EQ(console().find("Unable to load bitmap"), std::string::npos);
+    ASSERT_NE(e.tileSheet->getImage(), nullptr);
+    EXPECT_EQ(e.tileSheet->getImage()->w, 5000);
+
+    holdKey(SDLK_DOWN);
+    runFrames(3);
+    holdKey(SDLK_DOWN, false);
+    EXPECT_GT(e.player->y, 55);
+    drawScene(e);
+    for (int k : {0, 2, 20, 41, 259}) {
+        EXPECT_TRUE(sameColour(e.screen, cellX(k), cellY(k), tileColour(k % 21 == 1 ? 0 : k % 21)))
+            << "slot " << k;
+    }
+}
+
 TEST_F(TileMapTest, MapFileFaultsReplaceTheCellsReadBeforeThem) {
     const std::string numbers259 = mapOf([](int k) { return k < 259 ? "5" : ""; });
     std::string oneLine;

@@ -3,8 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "TestSupport.h"
-#include "engine/Engine.h"
+#include "HomeAreaTest.h"
 #include "shell/Input.h"
 
 using namespace testsupport;
@@ -20,38 +19,15 @@ const std::string inventoryFull = "Failed to add item. Inventory full.\n";
 
 }  // namespace
 
-class UpdateTest : public GameTest {
+class UpdateTest : public HomeAreaTest {
   protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        writeAllBitmaps();
-        writeEmptyWorld();
-    }
-
-    // Starts the game with area (0, 0) holding `counts` (bad guys, NPCs,
-    // item slots); its NPCs take their place and word from `npc`.
-    Engine& start(const std::string& counts, const std::string& npc = "700 500 Hello") {
-        writeTextFile("level00.dat", counts);
-        writeTextFile("level00.npc", npc);
-        startEngine();
-        console();
-        return *game;
-    }
-
-    // The same, after throwing away the game that ran before.
-    Engine& startAfresh(const std::string& counts, const std::string& npc = "700 500 Hello") {
+    // The same as start, after throwing away the game that ran before.
+    Engine& startAfresh(const DataCounts& counts, const NpcRecord& npc = npcAt(700, 500, "Hello")) {
         engine = nullptr;
         game.reset();
         SDL_Quit();
         return start(counts, npc);
     }
-
-    AreaData& home() { return *game->areas[0]; }
-    BadGuy& badGuy(int i) { return *home().badGuys[i]; }
-    NPC& npc(int j) { return *home().npcs[j]; }
-    InventoryItem& lying(int slot) { return *home().items->get(slot); }
-    Player& player() { return *game->player; }
-    Projectile& shot() { return *game->player->weapon; }
 
     // The player steps from (fromX, fromY); a step back returns him there.
     void playerSteps(int fromX, int fromY, int direction) {
@@ -68,15 +44,13 @@ class UpdateTest : public GameTest {
         shot().startX = x;
         shot().startY = y;
     }
-
-    bool shows(int x, int y, Rgb colour) { return sameColour(game->screen, x, y, colour); }
 };
 
 TEST_F(UpdateTest, NewAreasTilesAreInPlaceBeforeTheFramesCollisions) {
     // Area (1, 0) is walled all over; its bad guy cannot take a step there.
-    writeTextFile("level10.map", uniformMap(1));
-    writeTextFile("level10.dat", "1 0 0\n");
-    start("0 0 0\n");
+    writeLevelFile(1, 0, LevelFile::Map, uniformMap(1));
+    writeLevelFile(1, 0, LevelFile::Data, levelfiles::dataText(areaCounts(1, 0, 0)));
+    start(areaCounts(0, 0, 0));
     BadGuy& guard = *game->areas[2]->badGuys[0];
     guard.setPosition(500, 300);
     seedSteadyChase(10);
@@ -105,7 +79,7 @@ TEST_F(UpdateTest, NewAreasTilesAreInPlaceBeforeTheFramesCollisions) {
 }
 
 TEST_F(UpdateTest, ShotOnTheFieldBoundStillMovesAndBeyondItHides) {
-    start("0 0 0\n");
+    start(areaCounts(0, 0, 0));
     struct Case {
         int x;
         int y;
@@ -125,7 +99,7 @@ TEST_F(UpdateTest, ShotOnTheFieldBoundStillMovesAndBeyondItHides) {
 }
 
 TEST_F(UpdateTest, BadGuyTouchingThePlayerIsNotTestedAgainstTheShot) {
-    start("2 0 0\n");
+    start(areaCounts(2, 0, 0));
     // Bad guy 0 steps onto the player and onto the shot; bad guy 1 onto the
     // shot only. The shot passes bad guy 0 by and hits bad guy 1.
     badGuy(0).setPosition(382, 300);
@@ -144,7 +118,7 @@ TEST_F(UpdateTest, BadGuyTouchingThePlayerIsNotTestedAgainstTheShot) {
 }
 
 TEST_F(UpdateTest, ShotHitsOnlyTheFirstBadGuyItMeets) {
-    start("2 0 0\n");
+    start(areaCounts(2, 0, 0));
     badGuy(0).setPosition(195, 195);
     badGuy(1).setPosition(185, 190);
     shotAt(190, 200, RIGHT);
@@ -162,7 +136,7 @@ TEST_F(UpdateTest, ShotHitsOnlyTheFirstBadGuyItMeets) {
 }
 
 TEST_F(UpdateTest, DeadBadGuyNeitherChasesNorHurtsNorBlocksNorIsHit) {
-    start("2 0 0\n");
+    start(areaCounts(2, 0, 0));
     // Dead bad guy 0 lies over the player and under the shot; bad guy 1
     // steps into it from below.
     badGuy(0).setPosition(390, 310);
@@ -189,7 +163,7 @@ TEST_F(UpdateTest, DeadBadGuyNeitherChasesNorHurtsNorBlocksNorIsHit) {
 }
 
 TEST_F(UpdateTest, HurtLeavesThePlayerABoxOfNoSizeForTheRestOfTheFrame) {
-    start("2 1 1\n", "319 270 Hello");
+    start(areaCounts(2, 1, 1), npcAt(319, 270, "Hello"));
     // Bad guy 0 reaches the player's corner. Bad guy 1, the NPC and the
     // pistol overlap his drawn box, but not the corner where his new box of
     // no size lies once he is hurt.
@@ -217,15 +191,15 @@ TEST_F(UpdateTest, HurtLeavesThePlayerABoxOfNoSizeForTheRestOfTheFrame) {
 TEST_F(UpdateTest, FirstBoxOnTheBoundMeetsWhateverTheSecond) {
     struct Case {
         std::string what;
-        const char* counts;
-        const char* npc;
+        DataCounts counts;
+        NpcRecord npc;
         std::function<void()> place;
         std::function<void()> check;
     };
     const auto hurtBy = [this](int x, int y) {
         return Case{
             "bad guy stepping onto the bound from " + std::to_string(x) + ", " + std::to_string(y),
-            "1 0 0\n", "0 0 None",
+            areaCounts(1, 0, 0), npcAt(0, 0, "None"),
             [this, x, y] {
                 badGuy(0).setPosition(x, y);
                 playerSteps(320, 300, LEFT);
@@ -243,14 +217,14 @@ TEST_F(UpdateTest, FirstBoxOnTheBoundMeetsWhateverTheSecond) {
         hurtBy(970, 300),
         hurtBy(300, 611),
         hurtBy(1100, 700),
-        {"NPC in the corner talks to a player far away", "0 1 0\n", "0 0 Hello",
+        {"NPC in the corner talks to a player far away", areaCounts(0, 1, 0), npcAt(0, 0, "Hello"),
          [this] { playerSteps(420, 300, LEFT); },
          [this] {
              EXPECT_EQ(console(), talk(0, "Hello"));
              EXPECT_EQ(player().x, 420);
          }},
-        {"player on the bound picks up every item at once", "0 0 3\n", "0 0 None",
-         [this] { playerSteps(20, 300, LEFT); },
+        {"player on the bound picks up every item at once", areaCounts(0, 0, 3),
+         npcAt(0, 0, "None"), [this] { playerSteps(20, 300, LEFT); },
          [this] {
              EXPECT_EQ(player().inventory->get(0)->name, "PISTOL");
              EXPECT_EQ(player().inventory->get(1)->name, "GRAVEYARD KEY");
@@ -261,7 +235,8 @@ TEST_F(UpdateTest, FirstBoxOnTheBoundMeetsWhateverTheSecond) {
              EXPECT_EQ(player().x, 0);
              EXPECT_EQ(console(), "");
          }},
-        {"player on the bound is stopped by a wall far away", "0 0 0\n", "0 0 None",
+        {"player on the bound is stopped by a wall far away", areaCounts(0, 0, 0),
+         npcAt(0, 0, "None"),
          [this] {
              game->tiles[259]->type = 21;
              playerSteps(20, 300, LEFT);
@@ -322,7 +297,7 @@ TEST_F(UpdateTest, SecondBoxOnTheBoundMeetsNothingFarAway) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        startAfresh("2 1 1\n", "700 500 Hello");
+        startAfresh(areaCounts(2, 1, 1), npcAt(700, 500, "Hello"));
         playerSteps(420, 300, LEFT);
         badGuy(0).setPosition(100, 500);
         badGuy(1).setPosition(800, 100);
@@ -335,7 +310,7 @@ TEST_F(UpdateTest, SecondBoxOnTheBoundMeetsNothingFarAway) {
 }
 
 TEST_F(UpdateTest, IndicatorKeepsTheAnswerOfTheLastTestMade) {
-    start("0 0 2\n");
+    start(areaCounts(0, 0, 2));
     drawFrame();
     // Nothing to test against: every tile passable, the pistol taken, the
     // key hidden. No test runs, and the indicator stays as it was.
@@ -372,30 +347,31 @@ TEST_F(UpdateTest, BadGuysLoopsRunInIndexOrderToTheEndAfterAHit) {
     // what follows is on the bound, which leaves the indicator alone.
     struct Case {
         const char* what;
-        const char* counts;
+        DataCounts counts;
         std::function<void()> place;
     };
     const Case cases[] = {
-        {"NPCs: the bad guy meets NPC 0 only; both NPCs talk from the bound", "1 2 0\n",
+        {"NPCs: the bad guy meets NPC 0 only; both NPCs talk from the bound", areaCounts(1, 2, 0),
          [this] {
              badGuy(0).setPosition(10, 10);
              npc(0).setPosition(0, 0);
              npc(1).setPosition(0, 300);
          }},
-        {"other bad guys: bad guy 2 meets bad guy 0 only", "3 0 0\n",
+        {"other bad guys: bad guy 2 meets bad guy 0 only", areaCounts(3, 0, 0),
          [this] {
              badGuy(0).setPosition(100, 100);
              badGuy(1).setPosition(800, 100);
              badGuy(2).setPosition(118, 100);
          }},
-        {"walls: the bad guy meets wall 212 only; the player stands on the bound", "1 0 0\n",
+        {"walls: the bad guy meets wall 212 only; the player stands on the bound",
+         areaCounts(1, 0, 0),
          [this] {
              badGuy(0).setPosition(600, 500);
              game->tiles[212]->type = 1;
              game->tiles[259]->type = 1;
              player().setPosition(0, 300);
          }},
-        {"walls: the bad guy stands on passable tile 259, which is not tested", "1 0 0\n",
+        {"walls: the bad guy stands on passable tile 259, which is not tested", areaCounts(1, 0, 0),
          [this] {
              badGuy(0).setPosition(950, 590);
              game->tiles[0]->type = 1;
@@ -417,7 +393,7 @@ TEST_F(UpdateTest, BadGuysLoopsRunInIndexOrderToTheEndAfterAHit) {
 
 TEST_F(UpdateTest, MissingDeadPictureIsAskedForByEveryTestThatReachesTheDeadBadGuy) {
     std::remove("badguy_dead.bmp");
-    start("3 1 0\n", "510 510 Hello");
+    start(areaCounts(3, 1, 0), npcAt(510, 510, "Hello"));
     // Bad guy 0 is dead; bad guy 1 roams free and tests the others; bad guy
     // 2 runs into the NPC and never gets to test the others.
     player().setPosition(400, 300);
@@ -437,7 +413,7 @@ TEST_F(UpdateTest, MissingDeadPictureIsAskedForByEveryTestThatReachesTheDeadBadG
 }
 
 TEST_F(UpdateTest, TouchedItemGoesToTheFirstFreeSlotAndLeavesAnInvisibleEmpty) {
-    start("0 0 3\n");
+    start(areaCounts(0, 0, 3));
     InventoryItem key("GRAVEYARD KEY", KEY, 0, 0, true);
     Inventory& carried = *player().inventory;
     carried.add(key);
@@ -464,7 +440,7 @@ TEST_F(UpdateTest, TouchedItemGoesToTheFirstFreeSlotAndLeavesAnInvisibleEmpty) {
 }
 
 TEST_F(UpdateTest, FullInventoryIsReportedEveryFrameAndTheItemStays) {
-    start("0 0 2\n");
+    start(areaCounts(0, 0, 2));
     InventoryItem key("GRAVEYARD KEY", KEY, 0, 0, true);
     for (int i = 0; i < 4; ++i) {
         player().inventory->add(key);
@@ -493,7 +469,7 @@ TEST_F(UpdateTest, FullInventoryIsReportedEveryFrameAndTheItemStays) {
 }
 
 TEST_F(UpdateTest, SolidTilesStopThePlayerAndTheBadGuys) {
-    start("1 0 0\n");
+    start(areaCounts(1, 0, 0));
     drawFrame();
     // The player steps onto tile 128 at (400, 300); the bad guy onto tile
     // 212 at (600, 500).
@@ -518,8 +494,8 @@ TEST_F(UpdateTest, CellsWithoutATileAreSkipped) {
     // Numbers outside the tile types leave their cells empty at start-up.
     std::string map = uniformMap(1);
     map.replace(0, 1, "99");
-    writeTextFile("level00.map", map);
-    start("1 0 0\n");
+    writeLevelFile(0, 0, LevelFile::Map, map);
+    start(areaCounts(1, 0, 0));
     ASSERT_EQ(game->tiles[0], nullptr);
     playerSteps(420, 300, LEFT);
     runFrames(2);
@@ -528,7 +504,7 @@ TEST_F(UpdateTest, CellsWithoutATileAreSkipped) {
 }
 
 TEST_F(UpdateTest, WallAndNpcInOneFrameStepThePlayerBackOnce) {
-    start("0 1 0\n", "370 300 Hello");
+    start(areaCounts(0, 1, 0), npcAt(370, 300, "Hello"));
     game->tiles[127]->type = 1;
     player().setPosition(420, 300);
     drawFrame();
@@ -541,7 +517,7 @@ TEST_F(UpdateTest, WallAndNpcInOneFrameStepThePlayerBackOnce) {
 }
 
 TEST_F(UpdateTest, HurtPictureStaysWhileThePlayerIsStoppedAndGoesInTheFirstFreeFrame) {
-    start("1 1 0\n", "100 600 Hello");
+    start(areaCounts(1, 1, 0), npcAt(100, 600, "Hello"));
     badGuy(0).setPosition(300, 600);
     runFrames(1);
     const int atX = 421;
@@ -575,7 +551,7 @@ TEST_F(UpdateTest, HurtPictureStaysWhileThePlayerIsStoppedAndGoesInTheFirstFreeF
 }
 
 TEST_F(UpdateTest, DeadPlayerStillTalksAndPicksUpItems) {
-    start("0 1 1\n", "300 300 Hello");
+    start(areaCounts(0, 1, 1), npcAt(300, 300, "Hello"));
     player().setPosition(320, 320);
     lying(0).setPosition(330, 330);
     player().health = 0;

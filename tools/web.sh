@@ -78,6 +78,14 @@ build() {
   echo "Built the site in $site with the world of $world"
 }
 
+# The browser tests' blit check, in a folder of its own (build/web/blit).
+build_blit_check() {
+  cmake --build "$web_build/cmake" -j2 --target blit_check
+  mkdir -p "$web_build/blit"
+  cp "$root/tests/web/blit/index.html" "$web_build/cmake/blit_check.js" \
+    "$web_build/cmake/blit_check.wasm" "$web_build/blit/"
+}
+
 serve() {
   local site="$web_build/site" port="${OSTRAVEL_WEB_PORT:-8011}"
   echo "Serving the game at http://127.0.0.1:$port/ (Ctrl+C stops it)"
@@ -97,6 +105,7 @@ case "${1:-}" in
   test)
     setup
     build
+    build_blit_check
     node --test "$root/tests/web/"
     ;;
   bench)

@@ -80,8 +80,8 @@ bool readHeader(const Uint8* bytes, long count, Header& header) {
 // checks run in the order SDL 1.2.15's loader makes its own and use its
 // words, so that a file it refuses keeps its line on every implementation;
 // the others close what it lets through: a height of -2^31, depths it cannot
-// convert, pixels the file does not hold (refused before the surface is
-// allocated) and sizes beyond maxBitmapSide.
+// convert and pixels the file does not hold (refused before the surface is
+// allocated).
 std::string refusal(const Header& header, long long fileSize) {
     const long long depth = header.bitsPerPixel;
     if (header.width <= 0 || header.height == 0) {
@@ -94,9 +94,9 @@ std::string refusal(const Header& header, long long fileSize) {
     if (header.compression != compressionRgb && header.compression != compressionBitFields) {
         return "Compressed BMP files not supported";
     }
-    // SDL's own limits; its test misses -2^31, whose magnitude overflows.
+    // SDL's own bounds; its test misses -2^31, whose magnitude overflows.
     const long long rows = header.height < 0 ? -header.height : header.height;
-    if (header.width > 16383 || (rows > 65535 && header.height != INT32_MIN)) {
+    if (header.width > maxBitmapWidth || (rows > maxBitmapHeight && header.height != INT32_MIN)) {
         return "Width or height is too large";
     }
     if (depth <= 8 && header.colours > 256) {
@@ -128,17 +128,14 @@ std::string refusal(const Header& header, long long fileSize) {
     if (depth != 1 && depth != 4 && depth != 8 && depth != 16 && depth != 24 && depth != 32) {
         return std::to_string(depth) + "-bpp BMP images are not supported";
     }
-    if (header.width > maxBitmapSide || rows > maxBitmapSide) {
-        return "Width or height is too large";
-    }
     return "";
 }
 
 // A surface the game can convert, key and blit, whatever made it.
 bool usable(const SDL_Surface& surface) {
     const int bytes = surface.format->BytesPerPixel;
-    return surface.w > 0 && surface.h > 0 && surface.w <= maxBitmapSide &&
-           surface.h <= maxBitmapSide && surface.pixels != nullptr && bytes >= 1 && bytes <= 4 &&
+    return surface.w > 0 && surface.h > 0 && surface.w <= maxBitmapWidth &&
+           surface.h <= maxBitmapHeight && surface.pixels != nullptr && bytes >= 1 && bytes <= 4 &&
            (surface.format->BitsPerPixel + 7) / 8 == bytes && surface.pitch >= surface.w * bytes;
 }
 

@@ -3,10 +3,13 @@
 #include "SDL.h"
 #include "common/SurfacePtr.h"
 
-// The largest width and height a picture may have: four times the screen's
-// width, and far beyond anything the game draws (the tile sheet is 1000x100).
-// It keeps a bitmap from asking for more than 64 MB, whatever its header says.
-inline constexpr int maxBitmapSide = 4096;
+// The largest width and height a picture may have: SDL 1.2.15's own bounds,
+// held here on every SDL 1.2 implementation. A world may rely on them (a tile
+// sheet with more art to its right). The screen's 16-bit copy of the largest
+// picture takes 2 GB; a file must hold every pixel it claims, so only a file
+// of at least 128 MB (1-bit pixels) asks for that much.
+inline constexpr int maxBitmapWidth = 16383;
+inline constexpr int maxBitmapHeight = 65535;
 
 // Loads a BMP file for the game and its tools: the surface, or null with
 // SDL's error text saying why. A file that cannot be opened keeps the open's
@@ -18,7 +21,7 @@ inline constexpr int maxBitmapSide = 4096;
 // fails is a failed load with a reason in SDL's own words, the same on every
 // SDL 1.2 implementation: "BMP file with bad dimensions (WxH)",
 // "N-bpp BMP images are not supported", "Compressed BMP files not supported",
-// "Width or height is too large" (beyond maxBitmapSide),
+// "Width or height is too large" (beyond maxBitmapWidth or maxBitmapHeight),
 // "BMP file has an invalid number of colors", "Error seeking in datastream",
 // "Error reading from datastream" (a header cut short, a palette or pixels
 // past the end of the file; "Error reading from BMP" for 1- and 4-bit

@@ -10,8 +10,8 @@
 #include "SDL.h"
 
 extern "C" {
-// sdl_web.js: the preloaded picture of that file as a surface, or null with
-// SDL's error set.
+// emscripten_sdl.js: the picture the browser decoded from that file as a surface, or
+// null.
 SDL_Surface* web_load_picture(const char* name);
 }
 
@@ -69,7 +69,12 @@ extern "C" SDL_Surface* SDL_LoadBMP_RW(SDL_RWops* source, int freesrc) {
     if (source == nullptr) {
         return nullptr;
     }
-    SDL_Surface* picture = web_load_picture(openFile(source).name.c_str());
+    const std::string& name = openFile(source).name;
+    SDL_Surface* picture = web_load_picture(name.c_str());
+    if (picture == nullptr) {
+        // Emscripten sets no error text when the browser could not decode it.
+        SDL_SetError("Could not decode %s as a picture", name.c_str());
+    }
     if (freesrc) {
         SDL_RWclose(source);
     }

@@ -17,13 +17,12 @@ import sys
 import unittest
 
 sys.dont_write_bytecode = True  # leave no caches in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-import system_python  # noqa: E402
+from ostravel_testing import system_python  # noqa: E402
 
 system_python.ensure_xlib()
 
-import harness  # noqa: E402
+from ostravel_testing import harness  # noqa: E402
 
 MODULES = ["test_startup", "test_play", "test_shipped_world", "test_editor", "test_display"]
 

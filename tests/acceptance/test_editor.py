@@ -5,49 +5,14 @@ undo, save, and then walk through the saved world in the game."""
 import os
 import unittest
 
-import fixtures
-import harness
-from fixtures import MAP_COLUMNS, MAP_ROWS, TILE_SIZE, WALL, tile_colour, tile_lines
+from ostravel_testing import fixtures, harness
+from ostravel_testing.fixtures import (EDITOR_TITLE, MAP_COLUMNS, MAP_ROWS, PLAYABLE, TILE_SIZE,
+                                       WALL, passage_world, tile_colour, tile_lines)
 
-EDITOR_TITLE = "Ostravel world editor"
-PLAYABLE = "verdict: playable: all six areas, every item and person reachable\n"
 WALLED_OFF = "verdict: the edge between area (0,0) and area (1,0) is open on the east side only"
 FLOOR = 0
 LAST = MAP_COLUMNS - 1
 BOTTOM = MAP_ROWS - 1
-
-
-def passage_world(directory):
-    """Six areas walled round, one passage between every two neighbours. The
-    passage from (0,0) east to (1,0) is the whole height of the area; a wall
-    in (1,1) cuts off its west end, so that passage is the only way east."""
-    fixtures.write_bitmaps(directory)
-    maps = {}
-    for area in fixtures.AREAS:
-        cells = []
-        for row in range(MAP_ROWS):
-            for column in range(MAP_COLUMNS):
-                ring = column in (0, LAST) or row in (0, BOTTOM)
-                cells.append(WALL if ring else FLOOR)
-        maps[area] = cells
-
-    def open_cell(area, column, row):
-        maps[area][row * MAP_COLUMNS + column] = FLOOR
-
-    for row_of_areas in (0, 1):
-        for west in (0, 1):
-            for row in range(1, BOTTOM):
-                open_cell((west, row_of_areas), LAST, row)
-                open_cell((west + 1, row_of_areas), 0, row)
-    for column_of_areas in (0, 1, 2):
-        for column in (9, 10):
-            open_cell((column_of_areas, 0), column, BOTTOM)
-            open_cell((column_of_areas, 1), column, 0)
-    for row in range(1, BOTTOM):
-        maps[(1, 1)][row * MAP_COLUMNS + 4] = WALL
-    for area, cells in maps.items():
-        fixtures.write_level(directory, area[0], area[1], cells,
-                             counts=(0, 0, 8) if area == (0, 0) else (0, 0, 0))
 
 
 def centre(column, row):

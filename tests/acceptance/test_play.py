@@ -4,9 +4,8 @@ up the starting items, healing, shooting, reviving and restarting."""
 import time
 import unittest
 
-import fixtures
-import harness
-from fixtures import (EMPTY, EXITED, GRAVEYARD_KEY, MEDKIT, PISTOL, STARTING_ITEMS,
+from ostravel_testing import fixtures, harness
+from ostravel_testing.fixtures import (EMPTY, EXITED, GRAVEYARD_KEY, MEDKIT, PISTOL, STARTING_ITEMS,
                       inventory_listing, sprite_lines, tile_lines)
 
 # Points of the bottom tile row that no 20-pixel player can reach: the move

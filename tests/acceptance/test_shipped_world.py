@@ -6,9 +6,8 @@ import os
 import struct
 import unittest
 
-import fixtures
-import harness
-from fixtures import EXITED, startup_lines
+from ostravel_testing import fixtures, harness
+from ostravel_testing.fixtures import EXITED, startup_lines
 
 BITMAPS = ["tile.bmp", "test.bmp", "player.bmp", "player_hurt.bmp", "player_dead.bmp",
            "projectile.bmp", "badguy.bmp", "badguy_dead.bmp", "npc.bmp", "weapon.bmp",

@@ -4,9 +4,8 @@ its two ways out, and the start-ups it refuses."""
 import os
 import unittest
 
-import fixtures
-import harness
-from fixtures import EXITED, REFUSAL, area_lines, startup_lines
+from ostravel_testing import fixtures, harness
+from ostravel_testing.fixtures import EXITED, REFUSAL, area_lines, startup_lines
 
 
 class StartUpTest(unittest.TestCase):

@@ -22,17 +22,14 @@ import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # leave no caches in the source tree
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "acceptance"))
 
-import system_python  # noqa: E402
+from ostravel_testing import system_python  # noqa: E402
 
 system_python.ensure_xlib()
 
-import fixtures  # noqa: E402
-import harness  # noqa: E402
-from fixtures import EXITED, REFUSAL, startup_lines  # noqa: E402
-from test_editor import EDITOR_TITLE, PLAYABLE, passage_world  # noqa: E402
+from ostravel_testing import fixtures, harness  # noqa: E402
+from ostravel_testing.fixtures import (EDITOR_TITLE, EXITED, PLAYABLE, REFUSAL,  # noqa: E402
+                                       passage_world, startup_lines)
 
 CMAKE = None
 BUILD_DIR = None

@@ -150,13 +150,44 @@ bool sameColour(SDL_Surface* surface, int x, int y, Rgb colour) {
     return seen.r == expected.r && seen.g == expected.g && seen.b == expected.b;
 }
 
-void pressKey(SDLKey key) {
+void pressKey(SDLKey key, int modifiers, Uint16 unicode) {
     SDL_Event event{};
     event.type = SDL_KEYDOWN;
     event.key.type = SDL_KEYDOWN;
     event.key.state = SDL_PRESSED;
     event.key.keysym.sym = key;
+    event.key.keysym.mod = static_cast<SDLMod>(modifiers);
+    event.key.keysym.unicode = unicode;
     SDL_PushEvent(&event);
+}
+
+void typeText(const std::string& text) {
+    for (char c : text) {
+        pressKey(static_cast<SDLKey>(c), KMOD_NONE, static_cast<Uint16>(c));
+    }
+}
+
+void pushMouse(Uint8 type, Uint8 button, int x, int y) {
+    SDL_Event event{};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        event.motion.type = type;
+        event.motion.x = static_cast<Uint16>(x);
+        event.motion.y = static_cast<Uint16>(y);
+        event.motion.state = button != 0 ? SDL_BUTTON(button) : 0;
+    } else {
+        event.button.type = type;
+        event.button.button = button;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.x = static_cast<Uint16>(x);
+        event.button.y = static_cast<Uint16>(y);
+    }
+    SDL_PushEvent(&event);
+}
+
+void click(Uint8 button, int x, int y) {
+    pushMouse(SDL_MOUSEBUTTONDOWN, button, x, y);
+    pushMouse(SDL_MOUSEBUTTONUP, button, x, y);
 }
 
 void pushQuit() {
@@ -182,9 +213,10 @@ Rgb tileColour(int type) {
                static_cast<std::uint8_t>(type % 2 == 0 ? 60 : 180)};
 }
 
-void writeAllBitmaps() {
+void writeTileSheet(int width) {
     SDL_Surface* sheet =
-        SDL_CreateRGBSurface(SDL_SWSURFACE, 1000, 100, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+        SDL_CreateRGBSurface(SDL_SWSURFACE, width, 100, 24, 0xFF0000, 0x00FF00, 0x0000FF, 0);
+    SDL_FillRect(sheet, nullptr, SDL_MapRGB(sheet->format, 255, 255, 255));
     for (int type = 0; type < 37; ++type) {
         SDL_Rect clip{static_cast<Sint16>(50 * (type % 20)), static_cast<Sint16>(50 * (type / 20)),
                       50, 50};
@@ -193,7 +225,10 @@ void writeAllBitmaps() {
     }
     SDL_SaveBMP(sheet, "tile.bmp");
     SDL_FreeSurface(sheet);
+}
 
+void writeAllBitmaps() {
+    writeTileSheet();
     writeBitmap("test.bmp", art::testSize, art::testSize, art::test);
     writeBitmap("player.bmp", art::playerSize, art::playerSize, art::player);
     writeBitmap("player_hurt.bmp", art::playerSize, art::playerSize, art::playerHurt);

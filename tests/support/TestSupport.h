@@ -73,8 +73,16 @@ Rgb pixelAt(SDL_Surface* surface, int x, int y);
 bool sameColour(SDL_Surface* surface, int x, int y, Rgb colour);
 
 // Input as SDL delivers it: key presses through the event queue, held
-// arrows through the key-state array.
-void pressKey(SDLKey key);
+// arrows through the key-state array. A key press may carry modifiers and
+// the character it types (as SDL gives it with unicode translation on).
+void pressKey(SDLKey key, int modifiers = KMOD_NONE, Uint16 unicode = 0);
+// One press per character, each typing itself.
+void typeText(const std::string& text);
+// The pointer: a move (with `button` held, 0 for none), or a button going
+// down or up, at (x, y).
+void pushMouse(Uint8 type, Uint8 button, int x, int y);
+// A button down and up again at (x, y).
+void click(Uint8 button, int x, int y);
 void pushQuit();
 void holdKey(SDLKey key, bool down = true);
 void releaseAllKeys();
@@ -106,6 +114,9 @@ inline constexpr int testSize = 4;
 // clip a different colour, so a screen pixel tells which clip was drawn.
 Rgb tileColour(int type);
 
+// The fixture tile sheet, "tile.bmp": `width` pixels wide and 100 high, clip
+// t in tileColour(t), and white, which no clip has, right of the clips.
+void writeTileSheet(int width = 1000);
 // The twelve bitmaps, in the sizes and colours of `art`.
 void writeAllBitmaps();
 // A 260-number map where every cell is `fill`.

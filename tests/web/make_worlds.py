@@ -1,8 +1,8 @@
 """Writes the small worlds the browser tests play, and what the game prints
-and draws for them, through the acceptance run's fixtures: one module knows
+and draws for them, through the shared fixtures (ostravel_testing): one module knows
 the formats and the console texts for both.
 
-    python3 make_worlds.py DIR   writes DIR/open, DIR/pile, DIR/no-player,
+    PYTHONPATH=tests python3 make_worlds.py DIR   writes DIR/open, DIR/pile, DIR/no-player,
                                  DIR/no-levels
                                  and prints the expected texts and colours
                                  as JSON."""
@@ -11,10 +11,8 @@ import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "acceptance"))
-
-import fixtures  # noqa: E402
-from fixtures import EMPTY, GRAVEYARD_KEY, MEDKIT, PISTOL  # noqa: E402
+from ostravel_testing import fixtures
+from ostravel_testing.fixtures import EMPTY, GRAVEYARD_KEY, MEDKIT, PISTOL
 
 # The player is 20 by 140: walking left from his start (655, 55) his box
 # sweeps y 55..195 and picks up the medkits at (625, 180) and (475, 180), then

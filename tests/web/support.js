@@ -31,7 +31,8 @@ async function poll(condition, what, timeout = WAIT_MS) {
 // The worlds of make_worlds.py, the shipped one, and a site for each.
 function buildSites(dir) {
   const expected = JSON.parse(execFileSync('python3',
-    [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')], { encoding: 'utf8' }));
+    [path.join(__dirname, 'make_worlds.py'), path.join(dir, 'worlds')],
+    { encoding: 'utf8', env: { ...process.env, PYTHONPATH: path.join(root, 'tests') } }));
   const worlds = { shipped: path.join(root, 'data'), ...expected.worlds };
   for (const [name, world] of Object.entries(worlds)) {
     execFileSync('bash', [path.join(root, 'tools', 'web.sh'), 'build', world,

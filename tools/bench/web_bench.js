@@ -1,8 +1,9 @@
 // Measures the browser build in Debian's headless chromium, beside the
 // desktop frame measured in the same run (bash tools/web.sh bench):
 //   - page load to the end of the first frame;
-//   - main-thread time per frame in the starting area, with and without the
-//     web layer's background cache;
+//   - main-thread time per frame in the starting area with every speed cache
+//     of the web layer on (src/web/caches/), with each of them off alone, and
+//     with all of them off;
 //   - what the page transfers, as served and gzip-compressed.
 // Usage: node web_bench.js SITE_DIR DESKTOP_BENCH [FRAMES]
 'use strict';
@@ -72,6 +73,16 @@ async function frameCost(browser, url) {
   }
 }
 
+// The names of the web layer's speed caches, as the page lists them.
+async function cacheNames(browser, url) {
+  const game = await GamePage.open(browser, url);
+  try {
+    return await game.page.evaluate(() => Module.cacheNames);
+  } finally {
+    await game.close();
+  }
+}
+
 async function transfer(browser, url) {
   const game = await GamePage.open(browser, url);
   try {
@@ -101,8 +112,17 @@ function desktopFrameMicroseconds() {
   const browser = await launchBrowser();
   try {
     const firstFrame = await loadToFirstFrame(browser, server.url);
-    const cached = await frameCost(browser, server.url);
-    const uncached = await frameCost(browser, `${server.url}?background-cache=off`);
+    const names = await cacheNames(browser, server.url);
+    const off = (list) => server.url + (list.length ? '?' : '') +
+      list.map((name) => `cache-${name}=off`).join('&');
+    const rows = [['every cache on', await frameCost(browser, server.url)]];
+    for (const name of names) {
+      rows.push([`${name} cache off`, await frameCost(browser, off([name]))]);
+    }
+    if (names.length > 1) {
+      rows.push(['every cache off', await frameCost(browser, off(names))]);
+    }
+    const cached = rows[0][1];
     const files = await transfer(browser, server.url);
     const desktopUs = desktopFrameMicroseconds();
 
@@ -112,8 +132,10 @@ function desktopFrameMicroseconds() {
     console.log('  (tasks: wall time of all main-thread tasks; CPU: the thread\'s CPU time)');
     const line = (what, cost) => console.log(`  ${what} tasks ${ms(cost.taskMs)}, ` +
       `CPU ${ms(cost.cpuMs)}, script ${ms(cost.scriptMs)}`);
-    line('with the background cache:   ', cached);
-    line('without it (a blit per tile):', uncached);
+    const width = Math.max(...rows.map(([what]) => what.length)) + 1;
+    for (const [what, cost] of rows) {
+      line(`${what}:`.padEnd(width), cost);
+    }
     console.log(`desktop frame, same area (ostravel_bench median CPU): ${(desktopUs / 1000).toFixed(3)} ms`);
     console.log(`  browser CPU / desktop CPU: ${(cached.cpuMs * 1000 / desktopUs).toFixed(1)} x`);
     let served = 0;

@@ -87,46 +87,6 @@ std::string bytesOf(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-void pushMouse(Uint8 type, Uint8 button, int x, int y) {
-    SDL_Event event{};
-    event.type = type;
-    if (type == SDL_MOUSEMOTION) {
-        event.motion.type = type;
-        event.motion.x = static_cast<Uint16>(x);
-        event.motion.y = static_cast<Uint16>(y);
-        event.motion.state = button != 0 ? SDL_BUTTON(button) : 0;
-    } else {
-        event.button.type = type;
-        event.button.button = button;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.x = static_cast<Uint16>(x);
-        event.button.y = static_cast<Uint16>(y);
-    }
-    SDL_PushEvent(&event);
-}
-
-void click(Uint8 button, int x, int y) {
-    pushMouse(SDL_MOUSEBUTTONDOWN, button, x, y);
-    pushMouse(SDL_MOUSEBUTTONUP, button, x, y);
-}
-
-void press(SDLKey key, int modifiers = KMOD_NONE, Uint16 unicode = 0) {
-    SDL_Event event{};
-    event.type = SDL_KEYDOWN;
-    event.key.type = SDL_KEYDOWN;
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.mod = static_cast<SDLMod>(modifiers);
-    event.key.keysym.unicode = unicode;
-    SDL_PushEvent(&event);
-}
-
-void type(const std::string& text) {
-    for (char c : text) {
-        press(static_cast<SDLKey>(c), KMOD_NONE, static_cast<Uint16>(c));
-    }
-}
-
 // A test with the fixture bitmaps as the shipped world and a world
 // directory of its own, "world".
 class EditorTest : public ::testing::Test {
@@ -205,12 +165,12 @@ TEST_F(EditorTest, APaintStrokeIsOneStepToUndoAndRedo) {
     }
     EXPECT_TRUE(sameColour(app->surface(), 5 * 50 + 2, 3 * 50 + 2, tileColour(23)));
 
-    press(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     for (int c = 3; c <= 7; ++c) {
         EXPECT_EQ(tileAt(c, 3), 0) << c;
     }
-    press(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(tileAt(5, 3), 23);
 }
@@ -236,7 +196,7 @@ TEST_F(EditorTest, ArrowsGoToTheNeighbourAndStopAtTheBorder) {
                           {SDLK_RIGHT, 2, 0}, {SDLK_RIGHT, 2, 0}, {SDLK_DOWN, 2, 1},
                           {SDLK_DOWN, 2, 1},  {SDLK_LEFT, 1, 1}};
     for (const Move& move : moves) {
-        press(move.key);
+        pressKey(move.key);
         ASSERT_TRUE(frames(1));
         EXPECT_EQ(app->editor().column(), move.column);
         EXPECT_EQ(app->editor().row(), move.row);
@@ -246,9 +206,9 @@ TEST_F(EditorTest, ArrowsGoToTheNeighbourAndStopAtTheBorder) {
 TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     writeWorld(world, passageWorld());
     open();
-    press(SDLK_RIGHT);
+    pressKey(SDLK_RIGHT);
     pushMouse(SDL_MOUSEMOTION, 0, 400, 300);
-    press(SDLK_n);
+    pressKey(SDLK_n);
     ASSERT_TRUE(frames());
     const AreaLevel& area = app->editor().area();
     EXPECT_EQ(area.counts.npcs, 1);
@@ -257,16 +217,16 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     EXPECT_TRUE(sameColour(app->surface(), 405, 305, art::npc));
 
     // Blanks are not part of a word; Backspace takes a character back.
-    press(SDLK_t);
-    type("Go east!?");
-    press(SDLK_BACKSPACE);
-    press(SDLK_RETURN);
+    pressKey(SDLK_t);
+    typeText("Go east!?");
+    pressKey(SDLK_BACKSPACE);
+    pressKey(SDLK_RETURN);
     ASSERT_TRUE(frames());
     EXPECT_EQ(area.npc.text, "Goeast!");
 
-    press(SDLK_t);
-    type("Nope");
-    press(SDLK_ESCAPE);
+    pressKey(SDLK_t);
+    typeText("Nope");
+    pressKey(SDLK_ESCAPE);
     ASSERT_TRUE(frames());
     EXPECT_EQ(area.npc.text, "Goeast!");
     EXPECT_FALSE(app->typing());
@@ -275,15 +235,15 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
 TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
     writeWorld(world, passageWorld());
     open();
-    press(SDLK_t);
+    pressKey(SDLK_t);
     // SDL's queue holds 128 events: a frame after every 100 keys.
     for (int i = 0; i < 300; ++i) {
-        press(SDLK_a, KMOD_NONE, 'a');
+        pressKey(SDLK_a, KMOD_NONE, 'a');
         if (i % 100 == 99) {
             ASSERT_TRUE(frames(1));
         }
     }
-    press(SDLK_RETURN);
+    pressKey(SDLK_RETURN);
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->editor().area().npc.text, std::string(npcTextLength, 'a'));
     EXPECT_EQ(app->editor().area().counts.npcs, 1);
@@ -294,19 +254,19 @@ TEST_F(EditorTest, ShiftRaisesACountAndThePlainKeyLowersItWithinTheLimits) {
     fixture.area(1, 0).counts = {game::maxAreaCount, 0, 2, false};
     writeWorld(world, fixture);
     open();
-    press(SDLK_RIGHT);
-    press(SDLK_b, KMOD_LSHIFT);  // already at the limit
-    press(SDLK_p, KMOD_LSHIFT);
-    press(SDLK_p, KMOD_RSHIFT);
-    press(SDLK_s);
-    press(SDLK_s);
-    press(SDLK_s);  // not below 0
+    pressKey(SDLK_RIGHT);
+    pressKey(SDLK_b, KMOD_LSHIFT);  // already at the limit
+    pressKey(SDLK_p, KMOD_LSHIFT);
+    pressKey(SDLK_p, KMOD_RSHIFT);
+    pressKey(SDLK_s);
+    pressKey(SDLK_s);
+    pressKey(SDLK_s);  // not below 0
     ASSERT_TRUE(frames());
     const DataCounts& counts = app->editor().area().counts;
     EXPECT_EQ(counts.badGuys, game::maxAreaCount);
     EXPECT_EQ(counts.npcs, 2);
     EXPECT_EQ(counts.itemSlots, 0);
-    press(SDLK_b);
+    pressKey(SDLK_b);
     ASSERT_TRUE(frames());
     EXPECT_EQ(counts.badGuys, game::maxAreaCount - 1);
 }
@@ -314,21 +274,21 @@ TEST_F(EditorTest, ShiftRaisesACountAndThePlainKeyLowersItWithinTheLimits) {
 TEST_F(EditorTest, UndoReachesAcrossAreasAndShowsWhereTheChangeWas) {
     writeWorld(world, passageWorld());
     open();
-    press(SDLK_b, KMOD_LSHIFT);
-    press(SDLK_RIGHT);
-    press(SDLK_RIGHT);
+    pressKey(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_RIGHT);
+    pressKey(SDLK_RIGHT);
     click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
     click(SDL_BUTTON_LEFT, cellX(5), cellY(5));
     ASSERT_TRUE(frames());
     EXPECT_EQ(tileAt(5, 5), wall);
-    press(SDLK_z, KMOD_LCTRL);
-    press(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->editor().column(), 0);
     EXPECT_EQ(app->editor().area().counts.badGuys, 0);
     EXPECT_EQ(app->editor().world().area(2, 0).tiles[cell(5, 5)], 0);
-    press(SDLK_y, KMOD_LCTRL);
-    press(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
+    pressKey(SDLK_y, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->editor().column(), 2);
     EXPECT_EQ(tileAt(5, 5), wall);
@@ -366,7 +326,7 @@ TEST_F(EditorTest, WallingOffThePassageShowsTheFarAreaUnreachableUntilUndone) {
     // The passage's ends are framed in red.
     EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, {255, 30, 30}));
 
-    press(SDLK_z, KMOD_LCTRL);
+    pressKey(SDLK_z, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->status(), EditorApp::playable);
     EXPECT_EQ(capture.take(), std::string("verdict: ") + EditorApp::playable + "\n");
@@ -376,14 +336,14 @@ TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
     writeWorld(world, passageWorld());
     open();
     pushMouse(SDL_MOUSEMOTION, 0, 300, 400);
-    press(SDLK_n);
-    press(SDLK_t);
-    type("Hi");
-    press(SDLK_RETURN);
-    press(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_n);
+    pressKey(SDLK_t);
+    typeText("Hi");
+    pressKey(SDLK_RETURN);
+    pressKey(SDLK_b, KMOD_LSHIFT);
     click(SDL_BUTTON_LEFT, 25 * 5 + 3, 670);
     click(SDL_BUTTON_LEFT, cellX(2), cellY(2));
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_FALSE(app->editor().unsaved());
     EXPECT_EQ(bytesOf(world + "/level00.npc"), "300 400 Hi\n");
@@ -422,13 +382,13 @@ TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {
     EXPECT_EQ(app->editor().world().area(1, 0).tiles[cell(5, 5)], 0);
     EXPECT_EQ(app->editor().world().area(2, 1).counts.badGuys, 2);
 
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level10.map"), shortMap);
     EXPECT_NE(app->message().find("Ctrl+S again"), std::string::npos) << app->message();
     EXPECT_FALSE(fs::exists(world + "/tile.bmp"));
 
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level10.map"),
               levelfiles::mapText(app->editor().world().area(1, 0).tiles));
@@ -438,12 +398,12 @@ TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {
 TEST_F(EditorTest, ADirectoryThatCannotBeWrittenKeepsTheEditsAndSaysWhy) {
     writeWorld(world, passageWorld());
     open();
-    press(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_b, KMOD_LSHIFT);
     ASSERT_TRUE(frames());
     // A file where the directory was: nothing can be written there any more.
     fs::rename(world, dir.path() + "/moved");
     writeTextFile(world, "not a directory\n");
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_TRUE(app->editor().unsaved());
     EXPECT_EQ(app->editor().world().area(0, 0).counts.badGuys, 1);
@@ -458,9 +418,9 @@ TEST_F(EditorTest, ADirectoryWithoutWritePermissionKeepsTheEdits) {
     }
     writeWorld(world, passageWorld());
     open();
-    press(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_b, KMOD_LSHIFT);
     chmod(world.c_str(), 0555);
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     chmod(world.c_str(), 0755);
     EXPECT_TRUE(app->editor().unsaved());
@@ -479,7 +439,7 @@ TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEight
     EXPECT_EQ(fresh.area(1, 0).tiles[cell(0, 5)], 0);  // inner edges are open
     EXPECT_EQ(app->status(), EditorApp::playable);
     EXPECT_EQ(fresh.area(1, 1).tiles[cell(5, 12)], wall);
-    press(SDLK_s, KMOD_LCTRL);
+    pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
     EXPECT_EQ(bytesOf(world + "/level21.dat"), "0 0 0\n");
@@ -497,7 +457,7 @@ TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {
         const char* name;
         void (*quit)();
     };
-    const Way ways[] = {{"Escape", [] { press(SDLK_ESCAPE); }}, {"close", pushQuit}};
+    const Way ways[] = {{"Escape", [] { pressKey(SDLK_ESCAPE); }}, {"close", pushQuit}};
     for (const Way& way : ways) {
         SCOPED_TRACE(way.name);
         writeWorld(world, passageWorld());
@@ -506,7 +466,7 @@ TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {
         EXPECT_FALSE(frames(1)) << "nothing to lose: it closes at once";
 
         open();
-        press(SDLK_b, KMOD_LSHIFT);
+        pressKey(SDLK_b, KMOD_LSHIFT);
         way.quit();
         ASSERT_TRUE(frames(1));
         EXPECT_NE(app->message().find("Unsaved changes"), std::string::npos);

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     check(loaded->w > 0 && loaded->h > 0, "a picture without pixels");
-    check(loaded->w <= maxBitmapSide && loaded->h <= maxBitmapSide, "a picture beyond the bound");
+    check(loaded->w <= maxBitmapWidth && loaded->h <= maxBitmapHeight,
+          "a picture beyond the bound");
     // Even 1-bit rows hold eight pixels a byte: a picture with more pixels
     // than that was allocated for a lie.
     check(static_cast<long long>(loaded->w) * loaded->h <= 8LL * static_cast<long long>(size),

@@ -18,34 +18,25 @@
 
 #include "BitmapFields.h"
 #include "SDL.h"
+#include "TestSupport.h"
 #include "WorldValidator.h"
-#include "common/SurfacePtr.h"
 #include "world/LevelFiles.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// A copy of the shipped world in a fresh temporary directory.
+// A copy of the shipped world in a fresh temporary directory, which is the
+// working directory while it lives.
 class WorldCopy {
   public:
-    WorldCopy() {
-        std::string pattern = (fs::temp_directory_path() / "world-XXXXXX").string();
-        dir = mkdtemp(pattern.data());
-        fs::copy(OSTRAVEL_DATA_DIR, dir);
-    }
-    ~WorldCopy() {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    WorldCopy(const WorldCopy&) = delete;
-    WorldCopy& operator=(const WorldCopy&) = delete;
+    WorldCopy() { fs::copy(OSTRAVEL_DATA_DIR, dir.path()); }
 
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-    const fs::path& root() const { return dir; }
+    std::string path(const std::string& name) const { return (root() / name).string(); }
+    fs::path root() const { return dir.path(); }
 
     void write(const std::string& name, const std::string& content) const {
-        std::ofstream(path(name), std::ios::binary) << content;
+        testsupport::writeTextFile(path(name), content);
     }
 
     // Sets tiles of a map file, given as {column, row, type}.
@@ -60,10 +51,7 @@ class WorldCopy {
     }
 
     void writeBitmap(const std::string& name, int w, int h) const {
-        SurfacePtr picture(
-            SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 24, 0xFF0000, 0xFF00, 0xFF, 0));
-        SDL_FillRect(picture.get(), nullptr, SDL_MapRGB(picture->format, 40, 120, 60));
-        SDL_SaveBMP(picture.get(), path(name).c_str());
+        testsupport::writeBitmap(path(name), w, h, testsupport::Rgb{40, 120, 60});
     }
 
     // Damages four bitmaps in four ways: the reported 33-byte file, a
@@ -89,7 +77,7 @@ class WorldCopy {
     }
 
   private:
-    fs::path dir;
+    testsupport::TempDir dir;
 };
 
 std::vector<std::string> validate(const WorldCopy& world) {

@@ -72,9 +72,6 @@ function gameEnded(status) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  // ?background-cache=off draws every blit as it comes, for measuring what
-  // the web layer's background cache saves.
-  cacheBackground: new URLSearchParams(location.search).get('background-cache') !== 'off',
   print: gameLine,
   printErr: function(text) {
     window.console.warn(text);

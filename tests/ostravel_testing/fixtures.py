@@ -181,3 +181,42 @@ GRAVEYARD_KEY = ("GRAVEYARD KEY", 2, 0)
 MEDKIT = ("MEDKIT", 1, 0)
 # The items that lie in area (0, 0) at start-up, by slot.
 STARTING_ITEMS = [PISTOL, GRAVEYARD_KEY] + [MEDKIT] * 6
+
+
+# The editor's window caption, and its verdict on a world it can play.
+EDITOR_TITLE = "Ostravel world editor"
+PLAYABLE = "verdict: playable: all six areas, every item and person reachable\n"
+
+
+def passage_world(directory):
+    """Six areas walled round, one passage between every two neighbours. The
+    passage from (0,0) east to (1,0) is the whole height of the area; a wall
+    in (1,1) cuts off its west end, so that passage is the only way east."""
+    last, bottom, floor = MAP_COLUMNS - 1, MAP_ROWS - 1, 0
+    write_bitmaps(directory)
+    maps = {}
+    for area in AREAS:
+        cells = []
+        for row in range(MAP_ROWS):
+            for column in range(MAP_COLUMNS):
+                ring = column in (0, last) or row in (0, bottom)
+                cells.append(WALL if ring else floor)
+        maps[area] = cells
+
+    def open_cell(area, column, row):
+        maps[area][row * MAP_COLUMNS + column] = floor
+
+    for row_of_areas in (0, 1):
+        for west in (0, 1):
+            for row in range(1, bottom):
+                open_cell((west, row_of_areas), last, row)
+                open_cell((west + 1, row_of_areas), 0, row)
+    for column_of_areas in (0, 1, 2):
+        for column in (9, 10):
+            open_cell((column_of_areas, 0), column, bottom)
+            open_cell((column_of_areas, 1), column, 0)
+    for row in range(1, bottom):
+        maps[(1, 1)][row * MAP_COLUMNS + 4] = WALL
+    for area, cells in maps.items():
+        write_level(directory, area[0], area[1], cells,
+                    counts=(0, 0, 8) if area == (0, 0) else (0, 0, 0))

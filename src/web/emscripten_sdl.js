@@ -1,0 +1,140 @@
+// The one file that knows emscripten's SDL layer from the inside: its
+// `SDL` object (surfaces, events, error text, the RWops table), the functions
+// it defines that this layer wraps, and its image loader. The other files of
+// the web layer reach emscripten only through `emscriptenSdl` below (and the
+// C API and library-writing macros every JavaScript library uses).
+//
+// A surface's record, as emscripten keeps it, is what `surface()` hands out;
+// the other files read these fields of it and no others: width, height,
+// canvas, ctx (the canvas's 2D context), alpha (0-255), clipRect (absent
+// when the whole surface is the clip rectangle) and locked (the lock count);
+// caches.js adds one field of its own to it, webVersion.
+//
+// Written for, and checked against, emscripten 3.1.6's src/library_sdl.js
+// (Debian's emscripten 3.1.6~dfsg). Linking with any other version stops
+// here: read that version's library_sdl.js for every name used below, then
+// change the version.
+var emscriptenSdlWrittenFor = '3.1.6';
+if (EMSCRIPTEN_VERSION !== emscriptenSdlWrittenFor) {
+  error('src/web/emscripten_sdl.js was written for emscripten ' + emscriptenSdlWrittenFor +
+        ' and this is emscripten ' + EMSCRIPTEN_VERSION + ': check every name it uses in this ' +
+        "version's src/library_sdl.js, then change emscriptenSdlWrittenFor.");
+}
+
+var LibraryEmscriptenSdl = {
+  // Emscripten's own definitions, kept under names of ours before the other
+  // files of this layer replace them.
+  web_em_fill_rect: LibraryManager.library.SDL_FillRect,
+  web_em_fill_rect__deps: ['$SDL'],
+  web_em_lock_surface: LibraryManager.library.SDL_LockSurface,
+  web_em_lock_surface__deps: ['$SDL'],
+  web_em_unlock_surface: LibraryManager.library.SDL_UnlockSurface,
+  web_em_unlock_surface__deps: ['$SDL'],
+  web_em_init: LibraryManager.library.SDL_Init,
+  web_em_init__deps: LibraryManager.library.SDL_Init__deps.concat(['$SDL']),
+  web_em_img_load_rw: LibraryManager.library.IMG_Load_RW,
+  web_em_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
+
+  $emscriptenSdl__deps: ['$SDL', 'web_em_fill_rect', 'web_em_lock_surface',
+                         'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw'],
+  $emscriptenSdl: {
+    // Messages for SDL_GetError, allocated once each.
+    errors: {},
+    newSurface: null,
+    eventFilter: null,
+    hooked: false,
+
+    surface: function(surf) {
+      return SDL.surfaces[surf];
+    },
+
+    screen: function() {
+      return SDL.screen;
+    },
+
+    setError: function(text) {
+      if (!emscriptenSdl.errors[text]) {
+        emscriptenSdl.errors[text] = allocateUTF8(text);
+      }
+      SDL.errorMessage = emscriptenSdl.errors[text];
+    },
+
+    // Emscripten keeps the lock count in its record only and leaves the
+    // surface's own field as malloc left it: copy it there.
+    showLockCount: function(surf) {
+      HEAP32[(surf + {{{ C_STRUCTS.SDL_Surface.locked }}}) >> 2] = SDL.surfaces[surf].locked || 0;
+    },
+
+    // SDL's quit event, as emscripten makes it from the page's 'unload'.
+    pushQuit: function() {
+      SDL.events.push({ type: 'unload' });
+    },
+
+    cssColour: function(colour) {
+      return SDL.translateColorToCSSRGBA(colour);
+    },
+
+    // Emscripten's fill, lock and unlock, unchanged.
+    fill: function(surf, rect, colour) {
+      return _web_em_fill_rect(surf, rect, colour);
+    },
+    lock: function(surf) {
+      return _web_em_lock_surface(surf);
+    },
+    unlock: function(surf) {
+      _web_em_unlock_surface(surf);
+    },
+
+    // Emscripten's SDL_Init, with the two hooks installed first:
+    // onSurface(surf) after every surface emscripten makes, and
+    // keepEvent(event), false for a browser event SDL must never see.
+    // Its key listeners are added inside SDL_Init, so the filter must be in
+    // place before.
+    init: function(flags, onSurface, keepEvent) {
+      emscriptenSdl.newSurface = onSurface;
+      emscriptenSdl.eventFilter = keepEvent;
+      if (!emscriptenSdl.hooked) {
+        emscriptenSdl.hooked = true;
+        var makeSurface = SDL.makeSurface;
+        SDL.makeSurface = function() {
+          var surf = makeSurface.apply(SDL, arguments);
+          emscriptenSdl.newSurface(surf);
+          return surf;
+        };
+        var receive = SDL.receiveEvent;
+        SDL.receiveEvent = function(event) {
+          if (emscriptenSdl.eventFilter(event)) {
+            receive(event);
+          }
+        };
+      }
+      return _web_em_init(flags);
+    },
+
+    // The picture the browser decoded from the packed world's file `file`
+    // while the page loaded, as a new surface; 0 if it could not. Emscripten's
+    // loader takes a handle into its RWops table, whose entry 0 reads as null
+    // in C and is kept unused.
+    loadPicture: function(file) {
+      if (SDL.rwops.length === 0) {
+        SDL.rwops.push(null);
+      }
+      SDL.rwops.push({ filename: file, mimetype: Browser.getMimetype(file) });
+      var surf = _web_em_img_load_rw(SDL.rwops.length - 1, 1);
+      if (surf) {
+        // The loader reads the picture into memory by locking the surface
+        // and lowering the count behind SDL_UnlockSurface's back.
+        emscriptenSdl.showLockCount(surf);
+      }
+      return surf;
+    },
+  },
+
+  // WebFiles.cpp's pictures.
+  web_load_picture__deps: ['$emscriptenSdl'],
+  web_load_picture: function(name) {
+    return emscriptenSdl.loadPicture(UTF8ToString(name));
+  },
+};
+
+mergeInto(LibraryManager.library, LibraryEmscriptenSdl);
