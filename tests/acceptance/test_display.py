@@ -11,9 +11,8 @@ import unittest
 
 from Xlib import X
 
-import fixtures
-import harness
-from fixtures import EXITED, startup_lines
+from ostravel_testing import fixtures, harness
+from ostravel_testing.fixtures import EXITED, startup_lines
 
 SCREEN = (1280, 1024)
 
