@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth xdotool x11-utils imagemagick python3 python3-xlib
+  # A window manager: sdl12-compat asks one for fullscreen.
+  openbox
   # Installing and packaging: the icons (libpng), the desktop-file, metainfo,
   # man-page and package checks, and sdl12-compat to test the game on (it
   # installs beside SDL 1.2.15, in a folder of its own).

@@ -88,6 +88,12 @@ void Engine::flip() {
     SDL_Flip(screen);
 }
 
+void Engine::toggleFullscreen() {
+    if (screen != nullptr && SDL_WM_ToggleFullScreen(screen) != 0) {
+        screen = SDL_GetVideoSurface();
+    }
+}
+
 AreaData& Engine::currentArea() const {
     return *areas[levelfiles::areaIndex(player->screenX, player->screenY)];
 }

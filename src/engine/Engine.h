@@ -42,6 +42,10 @@ class Engine {
     bool restart();
     void clearScreen();
     void flip();
+    // Between the window and fullscreen, where the library can; a toggle the
+    // library refuses changes nothing. In the browser the page owns
+    // fullscreen, so this does nothing there.
+    void toggleFullscreen();
 
     // World loading.
     void setAreaData();

@@ -1,7 +1,10 @@
 #include "shell/LaunchOptions.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "SDL.h"
 
 namespace {
 
@@ -22,4 +25,27 @@ LaunchOptions LaunchOptions::fromEnvironment() {
         options.scale = scale[0] - '0';
     }
     return options;
+}
+
+bool isSdl12Compat(const SDL_version& linked) {
+    return linked.major == 1 && linked.minor == 2 && linked.patch >= 50;
+}
+
+void LaunchOptions::prepareLibrary(const SDL_version& linked) const {
+    if (!isSdl12Compat(linked)) {
+        if (scale > 1) {
+            std::fprintf(stderr,
+                         "Ostravel: SDL %d.%d.%d cannot scale its window; playing at 1024x768\n",
+                         linked.major, linked.minor, linked.patch);
+        }
+        return;
+    }
+    // Every pad SDL2 knows, in one layout (the launcher sets it too; a value
+    // given by the player is kept).
+    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+    if (scale > 1) {
+        const char digits[] = {static_cast<char>('0' + scale), '\0'};
+        setenv("SDL12COMPAT_WINDOW_SCALING", digits, 1);
+        setenv("SDL12COMPAT_SCALE_METHOD", "nearest", 1);
+    }
 }

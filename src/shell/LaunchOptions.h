@@ -5,6 +5,10 @@
 // environment (one variable each) when it replaces itself with the game;
 // started on its own, the game sees none of them and plays as it always has.
 
+// SDL's own version record (SDL_version.h); the launcher uses this header
+// without SDL.
+struct SDL_version;
+
 struct LaunchOptions {
     // OSTRAVEL_FULLSCREEN=1: start in fullscreen.
     bool fullscreen = false;
@@ -15,7 +19,17 @@ struct LaunchOptions {
 
     // Reads the variables; anything unset or not understood keeps its default.
     static LaunchOptions fromEnvironment();
+
+    // Before SDL starts: asks the library the game is linked with for what
+    // these options need. sdl12-compat scales the window through its own
+    // settings and lists every pad in one layout; SDL 1.2.15 cannot scale a
+    // window, which one line on standard error says (the game then plays
+    // unscaled). Standard output is never written.
+    void prepareLibrary(const SDL_version& linked) const;
 };
+
+// sdl12-compat reports a patch level of 50 or more; SDL 1.2.15 its own 15.
+bool isSdl12Compat(const SDL_version& linked);
 
 namespace launchoptions {
 

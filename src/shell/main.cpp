@@ -4,6 +4,7 @@
 #include "common/Constants.h"
 #include "engine/Engine.h"
 #include "shell/GameLoop.h"
+#include "shell/Gamepad.h"
 #include "shell/Input.h"
 #include "shell/LaunchOptions.h"
 #include "shell/SoundPlayer.h"
@@ -11,6 +12,11 @@
 int main(int, char**) {
     bool restart = false;
     bool quit = false;
+
+    // Only the launcher sets these; on its own the game starts as it always did.
+    const LaunchOptions options = LaunchOptions::fromEnvironment();
+    const SDL_version linked = *SDL_Linked_Version();
+    options.prepareLibrary(linked);
 
     // Owned here and destroyed before main returns: the Engine registered
     // SDL_Quit with atexit, and its sprites must go while SDL is still up.
@@ -21,6 +27,14 @@ int main(int, char**) {
         printf("Game Engine has encountered an unrecoverable error.\nApplication terminated.\n");
         return -1;
     }
+    if (options.fullscreen) {
+        engine->toggleFullscreen();
+    }
+
+    // The first pad found, if any; without one the game hears the keyboard only.
+    auto pad = std::make_unique<Gamepad>(PadLayout::forLibrary(linked));
+    pad->openFirstPad();
+    gamepad = pad.get();
 
     // After the video, as SDL_mixer wants; silent when there is no sound.
     auto sound = std::make_unique<SoundPlayer>(LaunchOptions::fromEnvironment().mute);
@@ -28,6 +42,8 @@ int main(int, char**) {
     runGame(&restart, &quit);
 
     sound.reset();
+    gamepad = nullptr;
+    pad.reset();
     engine = nullptr;
     owner.reset();
     printf("Exited cleanly\n");

@@ -199,10 +199,19 @@ var LibrarySdl12 = {
   },
 
   // Every surface shows its lock count from the start, as SDL 1.2's do, and
-  // held keys go down once.
+  // held keys go down once. The pads are started with the video: emscripten
+  // hears them only when SDL_Init itself is asked for them (its
+  // SDL_InitSubSystem does nothing), where SDL 1.2 starts them on request.
   SDL_Init__deps: ['$sdl12'],
   SDL_Init: function(flags) {
-    return emscriptenSdl.init(flags, emscriptenSdl.showLockCount, sdl12.keepEvent);
+    var joystick = 0x200; // SDL_INIT_JOYSTICK
+    return emscriptenSdl.init(flags | joystick, emscriptenSdl.showLockCount, sdl12.keepEvent);
+  },
+
+  // Fullscreen belongs to the browser in the page (its F11, or the page's
+  // button): the game's toggle changes nothing, as a refused toggle does.
+  SDL_WM_ToggleFullScreen: function(surface) {
+    return 0;
   },
 };
 

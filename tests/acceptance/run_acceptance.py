@@ -24,7 +24,7 @@ system_python.ensure_xlib()
 
 from ostravel_testing import harness  # noqa: E402
 
-MODULES = ["test_startup", "test_play", "test_shipped_world", "test_editor"]
+MODULES = ["test_startup", "test_play", "test_shipped_world", "test_editor", "test_display"]
 
 
 def failed_tests(result):

@@ -36,7 +36,8 @@ BUILD_DIR = None
 DEB = None
 
 VERSION = "0.085"
-USAGE = "Usage: ostravel [--world DIR] [--mute]\n       ostravel --help | --version\n"
+USAGE = ("Usage: ostravel [--world DIR] [--fullscreen] [--scale N] [--mute]\n"
+         "       ostravel --help | --version\n")
 ICON_SIZES = [32, 48, 64, 128, 256]
 
 
@@ -216,6 +217,34 @@ class InstallTest(unittest.TestCase):
         self.assertNotIn("Playing without", err)
         self.assertTrue(out.endswith(EXITED), out)
 
+    def test_display_options_reach_the_game_in_its_environment(self):
+        # The game program takes no arguments: the launcher hands the options
+        # over in the environment it replaces itself with. Without options
+        # the game gets none of the game's own variables.
+        rows = [
+            ([], {}),
+            (["--fullscreen"], {"OSTRAVEL_FULLSCREEN": "1"}),
+            (["--scale", "1"], {"OSTRAVEL_SCALE": "1"}),
+            (["--scale", "4", "--fullscreen"], {"OSTRAVEL_FULLSCREEN": "1", "OSTRAVEL_SCALE": "4"}),
+            (["--world", self.data, "--scale", "3"], {"OSTRAVEL_SCALE": "3"}),
+        ]
+        for arguments, expected in rows:
+            with self.subTest(arguments=arguments):
+                env = {name: value for name, value in os.environ.items()
+                       if not name.startswith("OSTRAVEL_")}
+                env["SDL_VIDEODRIVER"] = "dummy"
+                session = self.start(*arguments, env=env)
+                session.game.expect_next(startup_lines())
+                with open("/proc/%d/environ" % session.game.proc.pid, "rb") as environ:
+                    pairs = [entry.decode().split("=", 1)
+                             for entry in environ.read().split(b"\0") if entry]
+                seen = {name: value for name, value in pairs if name.startswith("OSTRAVEL_")}
+                self.assertEqual(seen, expected)
+                self.assertIn(["SDL12COMPAT_USE_GAME_CONTROLLERS", "1"], pairs)
+                session.game.proc.terminate()  # SDL makes it a quit
+                self.assertEqual(session.game.wait_exit(), 0)
+                session.game.expect_next(EXITED)
+
     def test_help_and_version_print_to_stdout_and_exit_0(self):
         version = run([self.launcher, "--version"], self.elsewhere)
         self.assertEqual((version.returncode, version.stdout, version.stderr),
@@ -223,7 +252,8 @@ class InstallTest(unittest.TestCase):
         help = run([self.launcher, "--help"], self.elsewhere)
         self.assertEqual((help.returncode, help.stderr), (0, ""))
         self.assertTrue(help.stdout.startswith(USAGE + "\n"), help.stdout)
-        for control in ("Arrow keys (held)", "Space", "Escape"):
+        for control in ("Arrow keys (held)", "Space", "F11", "Escape", "--fullscreen",
+                        "--scale N"):
             self.assertIn("\n  " + control, help.stdout)
         self.assertTrue(help.stdout.endswith("\nGame data: %s\n" % os.path.realpath(self.data)),
                         help.stdout)
@@ -249,6 +279,21 @@ class InstallTest(unittest.TestCase):
             ["--version", "--bogus"],
             ["--mute", "stray"],
             ["--mute=1"],
+            ["--fullscreen", "--fullscreen"],
+            ["--fullscreen=1"],
+            ["--scale"],
+            ["--scale", "0"],
+            ["--scale", "5"],
+            ["--scale", "-1"],
+            ["--scale", "2.0"],
+            ["--scale", " 2"],
+            ["--scale", "02"],
+            ["--scale", "x"],
+            ["--scale", ""],
+            ["--scale=2"],
+            ["--scale", "2", "--scale", "2"],
+            ["--scale", "--fullscreen"],
+            ["--mute", "--mute"],
         ]
         for arguments in rows:
             with self.subTest(arguments=arguments):

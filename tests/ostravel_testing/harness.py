@@ -53,11 +53,11 @@ def _end_with_parent():
 class XServer:
     """An Xvfb of our own: 16-bit colour, no TCP, kept alive between clients."""
 
-    def __init__(self):
+    def __init__(self, size="1280x1024"):
         self.log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x16",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x16",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self.log,
             stderr=subprocess.STDOUT, preexec_fn=_end_with_parent)

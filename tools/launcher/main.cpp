@@ -32,32 +32,39 @@
 namespace {
 
 const char* const usageText =
-    "Usage: ostravel [--world DIR] [--mute]\n"
+    "Usage: ostravel [--world DIR] [--fullscreen] [--scale N] [--mute]\n"
     "       ostravel --help | --version\n";
 
 const char* const helpText =
-    "Plays Ostravel, a small top-down action game, in a 1024x768 window.\n"
+    "Plays Ostravel, a small top-down action game, in a 1024x768 window,\n"
+    "with the keyboard or a gamepad.\n"
     "What the people you meet say, your inventory and the game's messages\n"
     "are written to this console.\n"
     "\n"
     "Options:\n"
     "  --world DIR  play the world in DIR (a copy of the game's data folder\n"
     "               with its level files edited) instead of the installed one\n"
+    "  --fullscreen start in fullscreen (F11 switches back and forth)\n"
+    "  --scale N    a window N times larger (N from 1 to 4), each pixel a block\n"
+    "               of N by N; needs SDL 1.2 over SDL2 (sdl12-compat): with\n"
+    "               SDL 1.2.15 the game says so and plays at 1024x768\n"
     "  --mute       start with the sound off (M turns it on)\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
     "\n"
-    "Controls:\n"
-    "  Arrow keys (held)  walk; at the edge of the screen, go to the next area\n"
-    "  Space              fire the pistol (once it is armed with W)\n"
-    "  W                  use a weapon: arm the pistol\n"
-    "  H                  use a medkit: heal 20 (only when hurt)\n"
-    "  K                  use a key\n"
-    "  E                  revive the enemies of this area\n"
-    "  I                  list the area's items and your inventory\n"
-    "  M                  sound off, or on again\n"
-    "  R                  restart: a fresh player back in the village\n"
-    "  Escape             quit (so does the window's close button)\n"
+    "Controls (keyboard, gamepad):\n"
+    "  Arrow keys (held)  d-pad or left stick  walk; at the edge of the screen,\n"
+    "                                          go to the next area\n"
+    "  Space              A                    fire the pistol (once it is armed)\n"
+    "  W                  X                    use a weapon: arm the pistol\n"
+    "  H                  B                    use a medkit: heal 20 (only when hurt)\n"
+    "  K                  left bumper          use a key\n"
+    "  E                  right bumper         revive the enemies of this area\n"
+    "  I                  Y                    list the area's items and your inventory\n"
+    "  M                                       sound off, or on again\n"
+    "  R                  Back (held 0.5 s)    restart: a fresh player back in the village\n"
+    "  F11                                     fullscreen on and off\n"
+    "  Escape                                  quit (so does the window's close button)\n"
     "\n";
 
 int usageError() {
@@ -68,6 +75,30 @@ int usageError() {
 int failure(const std::string& line) {
     std::fprintf(stderr, "ostravel: %s\n", line.c_str());
     return 1;
+}
+
+// 1 to launchoptions::maxScale, written as one digit; 0 for anything else.
+int scaleOf(const std::string& text) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + launchoptions::maxScale) {
+        return 0;
+    }
+    return text[0] - '0';
+}
+
+// Hands the options to the game program in its environment; the game reads
+// them at start. sdl12-compat is asked for its game-controller layout, the
+// one numbering the game knows for every pad SDL2 knows.
+bool passOptions(bool fullscreen, int scale, bool mute) {
+    if (fullscreen && setenv(launchoptions::fullscreenVariable, "1", 1) != 0) {
+        return false;
+    }
+    if (mute && setenv(launchoptions::muteVariable, "1", 1) != 0) {
+        return false;
+    }
+    if (scale != 0 && setenv(launchoptions::scaleVariable, std::to_string(scale).c_str(), 1) != 0) {
+        return false;
+    }
+    return setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1) == 0;
 }
 
 bool isDirectory(const std::string& path) {
@@ -81,19 +112,28 @@ int main(int argc, char** argv) {
     bool help = false;
     bool version = false;
     bool worldGiven = false;
-    bool mute = false;
     std::string world;
+    bool fullscreen = false;
+    int scale = 0;
+    bool mute = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help") {
             help = true;
         } else if (argument == "--version") {
             version = true;
-        } else if (argument == "--mute") {
-            mute = true;
         } else if (argument == "--world" && i + 1 < argc && !worldGiven) {
             world = argv[++i];
             worldGiven = true;
+        } else if (argument == "--fullscreen" && !fullscreen) {
+            fullscreen = true;
+        } else if (argument == "--mute" && !mute) {
+            mute = true;
+        } else if (argument == "--scale" && i + 1 < argc && scale == 0) {
+            scale = scaleOf(argv[++i]);
+            if (scale == 0) {
+                return usageError();
+            }
         } else {
             return usageError();
         }
@@ -141,10 +181,8 @@ int main(int argc, char** argv) {
     if (chdir(directory.c_str()) != 0) {
         return failure("cannot enter " + directory + ": " + std::strerror(errno));
     }
-    // The game program takes no arguments: options reach it in its
-    // environment.
-    if (mute) {
-        setenv(launchoptions::muteVariable, "1", 1);
+    if (!passOptions(fullscreen, scale, mute)) {
+        return failure(std::string("cannot pass the options to the game: ") + std::strerror(errno));
     }
     char* const gameArguments[] = {const_cast<char*>(game.c_str()), nullptr};
     execv(game.c_str(), gameArguments);

@@ -1,0 +1,26 @@
+// The page's part of playing with a gamepad. The game itself reads the pad,
+// through the browser's SDL, with the same button table as on the desktop;
+// the page only marks itself while a pad is there (browsers show a pad only
+// once one of its buttons was pressed, so a pad that shows is a pad in use),
+// so that on-screen controls can step aside for it.
+'use strict';
+
+(function () {
+  function padShown() {
+    const pads = navigator.getGamepads ? navigator.getGamepads() : [];
+    for (const pad of pads) {
+      if (pad && pad.connected !== false) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  function watch() {
+    document.documentElement.classList.toggle('pad-in-use', padShown());
+  }
+
+  window.addEventListener('gamepadconnected', watch);
+  window.addEventListener('gamepaddisconnected', watch);
+  setInterval(watch, 250);
+})();
