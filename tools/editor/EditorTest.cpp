@@ -425,8 +425,12 @@ TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {
     press(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level10.map"), shortMap);
+    EXPECT_EQ(bytesOf(world + "/level21.dat"), "2 x 0\n");
     EXPECT_NE(app->message().find("Ctrl+S again"), std::string::npos) << app->message();
-    EXPECT_FALSE(fs::exists(world + "/tile.bmp"));
+    EXPECT_NE(app->message().find("Saved 16 of the 18 level files"), std::string::npos)
+        << app->message();
+    // The rest of the world is saved.
+    EXPECT_TRUE(fs::exists(world + "/tile.bmp"));
 
     press(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
