@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "world/StartingItems.h"
+#include "world/WorldSave.h"
 
 namespace levelfiles {
 
@@ -53,33 +54,6 @@ const char* extension(LevelFile kind) {
 constexpr int defaultNpcX = 480;
 constexpr int defaultNpcY = 300;
 constexpr const char* defaultNpcWord = "Hello";
-
-// The permissions a new file gets: those of the file it replaces, or the
-// usual ones under the process's umask.
-mode_t modeFor(const std::string& path) {
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        return old.st_mode & 07777;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string& content) {
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -190,32 +164,6 @@ std::string npcText(const NpcRecord& record) {
     return std::to_string(record.x) + " " + std::to_string(record.y) + " " + record.text + "\n";
 }
 
-bool replaceFile(const std::string& directory, const std::string& name, const std::string& content,
-                 std::string& error) {
-    const std::string target = directory + "/" + name;
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "cannot write in " + directory + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written =
-        writeAll(fd, content) && fchmod(fd, modeFor(target)) == 0 && fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed) {
-        unlink(temporary.c_str());
-        error = "cannot write " + target + ": " + std::strerror(written ? errno : writeErrno);
-        return false;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = "cannot replace " + target + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 LevelWorld readWorld(const std::string& directory) {
     LevelWorld world;
     for (int column = 0; column < game::worldColumns; ++column) {
@@ -304,20 +252,16 @@ LevelWorld emptyWorld() {
 }
 
 bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error) {
+    WorldSave save(directory);
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             const AreaLevel& area = world.area(column, row);
-            if (!replaceFile(directory, fileName(column, row, LevelFile::Map), mapText(area.tiles),
-                             error) ||
-                !replaceFile(directory, fileName(column, row, LevelFile::Data),
-                             dataText(area.counts), error) ||
-                !replaceFile(directory, fileName(column, row, LevelFile::Npc), npcText(area.npc),
-                             error)) {
-                return false;
-            }
+            save.add(fileName(column, row, LevelFile::Map), mapText(area.tiles));
+            save.add(fileName(column, row, LevelFile::Data), dataText(area.counts));
+            save.add(fileName(column, row, LevelFile::Npc), npcText(area.npc));
         }
     }
-    return true;
+    return save.commit(error);
 }
 
 }  // namespace levelfiles

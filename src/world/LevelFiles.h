@@ -119,12 +119,6 @@ std::string mapText(const std::vector<int>& tiles);
 std::string dataText(const DataCounts& counts);
 std::string npcText(const NpcRecord& record);
 
-// Writes the content under a temporary name in the directory and renames
-// it over the file, so the file is either the old one or the new one,
-// never a part. False with the reason in error when it could not.
-bool replaceFile(const std::string& directory, const std::string& name, const std::string& content,
-                 std::string& error);
-
 }  // namespace levelfiles
 
 // One area's three level files as the game would read them.
@@ -175,7 +169,8 @@ bool anyLevelFile(const std::string& directory, std::string& error);
 // A new world: grass everywhere, the world's outer edge in stone wall, no
 // one in it, and room in area (0,0) for the starting items.
 LevelWorld emptyWorld();
-// Writes all eighteen files; stops at the first that cannot be written.
+// Writes all eighteen files together (see WorldSave): nothing is replaced
+// unless every file could be written.
 bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error);
 
 }  // namespace levelfiles

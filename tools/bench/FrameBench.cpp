@@ -250,6 +250,44 @@ void BM_TalkToEveryoneAtLimit(benchmark::State& state) {
     measureCrowd(state, crowd, true);
 }
 
+// A world made to be slow to start: every area at the limit of people, and
+// megabytes of blanks (the argument) before the record of every NPC file.
+// Each file is read once, so this grows with the bytes, not the people.
+std::string paddedWorld(int megabytes) {
+    static int worlds = 0;
+    const fs::path dir =
+        fs::temp_directory_path() /
+        ("ostravel-bench-padded-" + std::to_string(getpid()) + "-" + std::to_string(++worlds));
+    fs::create_directories(dir);
+    for (const auto& entry : fs::directory_iterator(OSTRAVEL_DATA_DIR)) {
+        fs::copy_file(entry.path(), dir / entry.path().filename(),
+                      fs::copy_options::overwrite_existing);
+    }
+    const std::string padding(static_cast<std::size_t>(megabytes) << 20, ' ');
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            const std::string area = "level" + std::to_string(column) + std::to_string(row);
+            std::ofstream(dir / (area + ".dat"))
+                << "0 " << game::maxAreaCount << " " << (column + row == 0 ? 8 : 0) << "\n";
+            std::ofstream(dir / (area + ".npc")) << padding << "480 300 Hello\n";
+        }
+    }
+    return dir.string();
+}
+
+void BM_PaddedStartUp(benchmark::State& state) {
+    const std::string dir = paddedWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto world = buildWorld(dir);
+        state.PauseTiming();
+        engine = nullptr;
+        world.reset();
+        state.ResumeTiming();
+    }
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    fs::remove_all(dir);
+}
+
 void BM_StartUp(benchmark::State& state) {
     for (auto _ : state) {
         auto world = buildWorld(OSTRAVEL_DATA_DIR);
@@ -285,6 +323,7 @@ BENCHMARK(BM_AreaAtLimit)
     ->Iterations(3);
 BENCHMARK(BM_TalkToEveryoneAtLimit)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaddedStartUp)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Plays the shipped world for a while, moving about, and reports the peak
 // resident memory of the whole process.

@@ -329,6 +329,7 @@ int EditorApp::run() {
                              "ostravel-editor: ended by SIGTERM; the unsaved changes to %s "
                              "are lost\n",
                              world->directory().c_str());
+                std::fflush(stderr);
             }
             return endedByTermination;
         }

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <linux/capability.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -21,8 +19,10 @@
 
 #include "EditorApp.h"
 #include "TestSupport.h"
+#include "WithoutOverride.h"
 #include "WorldValidator.h"
 #include "common/Constants.h"
+#include "common/GameCodes.h"
 #include "engine/Engine.h"
 #include "world/LevelFiles.h"
 
@@ -45,28 +45,6 @@ void pressSave() {
     event.key.keysym.mod = KMOD_LCTRL;
     SDL_PushEvent(&event);
 }
-
-// Root reads and writes every file whatever its permissions: while one of
-// these lives, this thread works without the two capabilities that let it,
-// as an ordinary user does.
-class WithoutOverride {
-  public:
-    WithoutOverride() {
-        ok = syscall(SYS_capget, &header, saved) == 0;
-        __user_cap_data_struct reduced[2] = {saved[0], saved[1]};
-        reduced[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
-        ok = ok && syscall(SYS_capset, &header, reduced) == 0;
-    }
-    ~WithoutOverride() {
-        header.pid = 0;
-        syscall(SYS_capset, &header, saved);
-    }
-    bool ok = false;
-
-  private:
-    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
-    __user_cap_data_struct saved[2]{};
-};
 
 // Standard error into a file while it lives.
 class ErrorCapture {
@@ -347,5 +325,76 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
             EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
         }
         ordinaryUser.reset();
+    }
+}
+
+TEST_F(HostileWorldTest, ASymlinkedLevelFileStaysALinkAndItsTargetGetsTheSave) {
+    makeDirectory("shared");
+    writeTextFile("shared/level10.dat", "2 0 0\n");
+    chmod("shared/level10.dat", 0640);
+    removeFile("level10.dat");
+    ASSERT_EQ(symlink("shared/level10.dat", "level10.dat"), 0);
+    chmod("level10.map", 0444);
+
+    // The game and the validator read through the link.
+    {
+        capture.take();
+        Engine game(game::screenWidth, game::screenHeight, false);
+        EXPECT_EQ(game.areas[2]->getNumBadGuys(), 2);
+    }
+    for (const std::string& line : WorldValidator(".").run()) {
+        EXPECT_EQ(line.find("level10.dat"), std::string::npos) << line;
+    }
+
+    EditorApp editor(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+    ASSERT_TRUE(editor.ready());
+    ASSERT_TRUE(editor.frame());
+    editor.editor().goTo(RIGHT);
+    editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+    pressSave();
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_NE(editor.message().find("Saved the 18 level files"), std::string::npos)
+        << editor.message();
+    EXPECT_TRUE(fs::is_symlink("level10.dat"));
+    EXPECT_EQ(bytesOf("shared/level10.dat"), "3 0 0\n");
+    // Never wider than before: the target's and the read-only file's modes.
+    EXPECT_EQ(fs::status("shared/level10.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status("level10.map").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const char* where : {".", "shared"}) {
+        for (const auto& entry : fs::directory_iterator(where)) {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        }
+    }
+}
+
+TEST_F(HostileWorldTest, ALevelFileThatBecomesADirectoryBeforeASaveLetsItReplaceNothing) {
+    EditorApp editor(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+    ASSERT_TRUE(editor.ready());
+    ASSERT_TRUE(editor.frame());
+    editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+    removeFile("level11.map");
+    makeDirectory("level11.map");
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_NE(editor.message().find("Left untouched: level11.map (changed on disk since it was "
+                                    "opened). Ctrl+S again replaces them."),
+              std::string::npos)
+        << editor.message();
+    EXPECT_EQ(bytesOf("level00.dat"), "1 0 8\n");
+
+    // The second Ctrl+S asks for it: the whole save is refused.
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_EQ(editor.message(), "Not saved: " + dir.path() +
+                                    "/level11.map is a directory. Nothing was replaced; your edits "
+                                    "stay in the window.");
+    EXPECT_EQ(bytesOf("level00.dat"), "1 0 8\n");
+    EXPECT_TRUE(fs::is_directory("level11.map"));
+    EXPECT_TRUE(editor.editor().unsaved());
+    for (const auto& entry : fs::directory_iterator(".")) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
 }
