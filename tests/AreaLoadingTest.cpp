@@ -330,3 +330,72 @@ TEST_F(AreaLoadingTest, WithoutLevelFilesTheAreasAreEmptyAndTheStartFails) {
         EXPECT_EQ(tile, nullptr);
     }
 }
+
+namespace {
+
+// Bytes this process has read through system calls so far.
+long long bytesReadSoFar() {
+    FILE* io = fopen("/proc/self/io", "r");
+    long long value = -1;
+    char name[32];
+    long long number = 0;
+    while (io != nullptr && fscanf(io, "%31s %lld", name, &number) == 2) {
+        if (std::string(name) == "rchar:") {
+            value = number;
+        }
+    }
+    if (io != nullptr) {
+        fclose(io);
+    }
+    return value;
+}
+
+}  // namespace
+
+TEST_F(AreaLoadingTest, EachLevelFileIsReadOnceHoweverManyPeopleStandInIt) {
+    // Blank padding before the records, and many people: reading the NPC
+    // file again for each of them would read it hundreds of times over.
+    const std::string padding(4 * 1024 * 1024, ' ');
+    writeTextFile("level00.dat", "0 300 8\n");
+    writeTextFile("level00.npc", padding + "10 20 Hi\n");
+    writeTextFile("level10.dat", "0 300 0\n");
+    writeTextFile("level10.npc", padding + "5 6\n");  // no word: a fault for each person
+    long long worldBytes = 0;
+    for (const char* name : {"level00.npc", "level10.npc", "level00.dat", "level10.dat"}) {
+        FILE* file = fopen(name, "r");
+        ASSERT_NE(file, nullptr);
+        fseek(file, 0, SEEK_END);
+        worldBytes += ftell(file);
+        fclose(file);
+    }
+
+    const long long before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    Engine& e = startEngine();
+    const long long read = bytesReadSoFar() - before;
+    EXPECT_FALSE(e.error);
+    // Each file once, with the bitmaps (a few bytes for each person) and
+    // the first map besides: less than one more read of either file.
+    EXPECT_GT(read, worldBytes);
+    EXPECT_LT(read, worldBytes + static_cast<long long>(padding.size())) << "bytes read";
+
+    // Every person as if he had read the file himself: each fault printed
+    // once for each of them, in order.
+    std::string expected;
+    for (int index = 0; index < 6; ++index) {
+        expected += areaHeader(index) + areaRecord(index);
+        if (index == 2) {
+            for (int m = 0; m < 300; ++m) {
+                expected += npcFailure;
+            }
+        }
+    }
+    EXPECT_EQ(console(), expected + afterAreas);
+    ASSERT_EQ(e.areas[0]->npcs.size(), 300u);
+    for (const auto& npc : e.areas[0]->npcs) {
+        EXPECT_EQ(npc->getText(), "Hi");
+        EXPECT_EQ(npc->x, 10);
+        EXPECT_EQ(npc->y, 20);
+    }
+    expectNpc(*e.areas[2]->npcs[299], 5, 6, "");
+}

@@ -1,14 +1,10 @@
 #include "shell/SoundPlayer.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
+#include <memory>
 
 #include "common/Constants.h"
+#include "common/ReadableFile.h"
 #include "shell/AudioOutlet.h"
 #include "world/SoundFile.h"
 #include "world/WorldFiles.h"
@@ -18,36 +14,23 @@ namespace {
 // The theme loops on a channel of its own; effects take any other.
 constexpr int themeChannel = 0;
 
-// Reads a whole world file of at most `limit` bytes; false with the reason,
-// or with "" for a file that is not there. A FIFO, device or socket is
-// refused without waiting on it.
-// TODO: replace with the one safe open of a world's files once it lands.
+// Reads at most limit + 1 bytes of the world's file `name`: false with the
+// reason when it cannot be read, or with "" for a file that is not there.
+// A FIFO, device or socket is refused without waiting on it.
 bool readWorldFile(const char* name, std::size_t limit, std::vector<unsigned char>& bytes,
                    std::string& reason) {
-    const int file = ::open(name, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (file < 0) {
-        reason = errno == ENOENT ? "" : std::strerror(errno);
+    ReadableFile file(name);
+    if (file.state() == ReadableFile::State::Missing) {
+        reason = "";
         return false;
     }
-    struct stat status {};
-    if (fstat(file, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(file);
-        reason = "not a regular file";
+    if (!file.isOpen() || file.isDirectory()) {
+        reason = file.isDirectory() ? "Is a directory" : file.reason();
         return false;
     }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.release(), std::fclose);
     bytes.assign(limit + 1, 0);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t read = ::read(file, bytes.data() + got, bytes.size() - got);
-        if (read < 0 && errno == EINTR) {
-            continue;
-        }
-        if (read <= 0) {
-            break;
-        }
-        got += static_cast<std::size_t>(read);
-    }
-    ::close(file);
+    const std::size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in.get()) : 0;
     bytes.resize(got);
     return true;
 }

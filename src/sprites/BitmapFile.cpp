@@ -1,7 +1,10 @@
 #include "sprites/BitmapFile.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
+
+#include "common/ReadableFile.h"
 
 namespace {
 
@@ -147,7 +150,32 @@ SurfacePtr refuse(const std::string& reason) {
 }  // namespace
 
 SurfacePtr loadBitmap(const char* path) {
+#ifdef __EMSCRIPTEN__
+    // The browser's files are the packed world's, read through the web
+    // layer's own readers.
     return loadBitmap(SDL_RWFromFile(path, "rb"));
+#else
+    ReadableFile file(path);
+    if (!file.isOpen()) {
+        // A missing file keeps the words SDL's own open gives it.
+        if (file.state() == ReadableFile::State::Missing) {
+            SDL_SetError("Couldn't open %s", path);
+        } else {
+            SDL_SetError("Couldn't open %s: %s", path, file.reason().c_str());
+        }
+        return nullptr;
+    }
+    std::FILE* stream = file.release();
+    if (stream == nullptr) {
+        SDL_SetError("Couldn't open %s", path);
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromFP(stream, 1);
+    if (source == nullptr) {
+        std::fclose(stream);
+    }
+    return loadBitmap(source);
+#endif
 }
 
 SurfacePtr loadBitmap(SDL_RWops* source) {

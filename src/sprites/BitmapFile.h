@@ -12,9 +12,11 @@ inline constexpr int maxBitmapWidth = 16383;
 inline constexpr int maxBitmapHeight = 65535;
 
 // Loads a BMP file for the game and its tools: the surface, or null with
-// SDL's error text saying why. A file that cannot be opened keeps the open's
-// own text ("Couldn't open X.bmp") on every SDL 1.2 implementation, because
-// the loader is only asked when there is a file to read.
+// SDL's error text saying why. A missing file keeps the open's own text
+// ("Couldn't open X.bmp") on every SDL 1.2 implementation, because the
+// loader is only asked when there is a file to read; a file the system
+// refuses, and a named pipe, a device or a socket (never read, so never
+// waited on), add the reason ("Couldn't open X.bmp: Permission denied").
 //
 // A world's bitmaps come from anyone, so the header is checked before SDL's
 // loader sees it, and the loaded surface before anyone uses it. A file that

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "world/StartingItems.h"
+#include "world/WorldSave.h"
 
 namespace levelfiles {
 
@@ -21,8 +22,20 @@ struct FileCloser {
 };
 using File = std::unique_ptr<FILE, FileCloser>;
 
-File openForReading(const std::string& path) {
-    return File(std::fopen(path.c_str(), "r"));
+// Opens without waiting and notes how it went; the stream when it opened.
+File openForReading(const std::string& path, FileOutcome& outcome) {
+    ReadableFile file(path);
+    outcome.state = file.state();
+    outcome.reason = file.reason();
+    if (!file.isOpen()) {
+        return nullptr;
+    }
+    const struct stat& info = file.info();
+    outcome.directory = S_ISDIR(info.st_mode);
+    outcome.writable = (info.st_mode & 0222) != 0;
+    outcome.stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec,
+                     info.st_mtim.tv_nsec};
+    return File(file.release());
 }
 
 const char* extension(LevelFile kind) {
@@ -42,33 +55,6 @@ constexpr int defaultNpcX = 480;
 constexpr int defaultNpcY = 300;
 constexpr const char* defaultNpcWord = "Hello";
 
-// The permissions a new file gets: those of the file it replaces, or the
-// usual ones under the process's umask.
-mode_t modeFor(const std::string& path) {
-    struct stat old {};
-    if (stat(path.c_str(), &old) == 0) {
-        return old.st_mode & 07777;
-    }
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-bool writeAll(int fd, const std::string& content) {
-    std::size_t written = 0;
-    while (written < content.size()) {
-        const ssize_t n = write(fd, content.data() + written, content.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string fileName(int column, int row, LevelFile kind) {
@@ -76,45 +62,83 @@ std::string fileName(int column, int row, LevelFile kind) {
 }
 
 std::string path(const std::string& directory, int column, int row, LevelFile kind) {
-    return directory + "/" + fileName(column, row, kind);
+    return directory.empty() ? fileName(column, row, kind)
+                             : directory + "/" + fileName(column, row, kind);
 }
 
-std::optional<MapRead> readMap(const std::string& path, bool lookBeyond) {
-    File file = openForReading(path);
-    if (!file) {
-        return std::nullopt;
+FileOutcome look(const std::string& path) {
+    FileOutcome outcome;
+    openForReading(path, outcome);
+    return outcome;
+}
+
+std::string FileOutcome::problem() const {
+    switch (state) {
+        case ReadableFile::State::Missing:
+            return "missing";
+        case ReadableFile::State::Open:
+            return directory ? "cannot be read: " + reason : "";
+        case ReadableFile::State::NotRegular:
+        case ReadableFile::State::Unreadable:
+            break;
     }
-    LevelReader reader(file.get());
+    return "cannot be read: " + reason;
+}
+
+MapRead readMap(const std::string& path, bool lookBeyond) {
     MapRead read;
+    File file = openForReading(path, read.file);
+    if (!file) {
+        return read;
+    }
+    LevelReader reader(file.get());
     read.map = readMapNumbers(reader, game::tileCount);
-    int extra = 0;
-    read.moreFollows = lookBeyond && read.map.complete && reader.readNumber(extra);
+    if (lookBeyond && read.map.complete) {
+        int extra = 0;
+        read.moreFollows = reader.readNumber(extra);
+        read.restBlank = !read.moreFollows && reader.restIsBlank();
+    }
     return read;
 }
 
-std::optional<DataRead> readData(const std::string& path, bool lookBeyond) {
-    File file = openForReading(path);
-    if (!file) {
-        return std::nullopt;
-    }
-    LevelReader reader(file.get());
+DataRead readData(const std::string& path, bool lookBeyond) {
     DataRead read;
+    File file = openForReading(path, read.file);
+    if (!file) {
+        return read;
+    }
+    LevelReader reader(file.get());
     read.counts = readDataCounts(reader);
-    int extra = 0;
-    read.moreFollows = lookBeyond && !read.counts.failed && reader.readNumber(extra);
+    if (lookBeyond && !read.counts.failed) {
+        int extra = 0;
+        read.moreFollows = reader.readNumber(extra);
+        read.restBlank = !read.moreFollows && reader.restIsBlank();
+    }
     return read;
 }
 
-std::optional<NpcRead> readNpc(const std::string& path, bool lookBeyond) {
-    File file = openForReading(path);
+NpcRead readNpc(const std::string& path, bool lookBeyond) {
+    NpcRead read;
+    File file = openForReading(path, read.file);
     if (!file) {
-        return std::nullopt;
+        return read;
     }
     LevelReader reader(file.get());
-    NpcRead read;
     read.record = readNpcRecord(reader);
     if (lookBeyond && !read.record.failed) {
         reader.readWord(read.following, npcTextLength);
+        read.restBlank = read.following.empty() && reader.restIsBlank();
+    }
+    return read;
+}
+
+AreaRead readArea(const std::string& directory, int column, int row, bool lookBeyond,
+                  bool npcAlways) {
+    AreaRead read;
+    read.data = readData(path(directory, column, row, LevelFile::Data), lookBeyond);
+    if (npcAlways || read.data.counts.npcs > 0) {
+        read.npc = readNpc(path(directory, column, row, LevelFile::Npc), lookBeyond);
+        read.npcRead = true;
     }
     return read;
 }
@@ -140,50 +164,29 @@ std::string npcText(const NpcRecord& record) {
     return std::to_string(record.x) + " " + std::to_string(record.y) + " " + record.text + "\n";
 }
 
-bool replaceFile(const std::string& directory, const std::string& name, const std::string& content,
-                 std::string& error) {
-    const std::string target = directory + "/" + name;
-    std::string temporary = directory + "/." + name + ".XXXXXX";
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0) {
-        error = "cannot write in " + directory + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written =
-        writeAll(fd, content) && fchmod(fd, modeFor(target)) == 0 && fsync(fd) == 0;
-    const int writeErrno = errno;
-    const bool closed = close(fd) == 0;
-    if (!written || !closed) {
-        unlink(temporary.c_str());
-        error = "cannot write " + target + ": " + std::strerror(written ? errno : writeErrno);
-        return false;
-    }
-    if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        error = "cannot replace " + target + ": " + std::strerror(errno);
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
-
 LevelWorld readWorld(const std::string& directory) {
     LevelWorld world;
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             AreaLevel& area = world.area(column, row);
-            if (auto read = readMap(path(directory, column, row, LevelFile::Map))) {
-                area.mapFound = true;
-                area.mapComplete = read->map.complete;
-                std::copy(read->map.numbers.begin(), read->map.numbers.end(), area.tiles.begin());
-            }
-            if (auto read = readData(path(directory, column, row, LevelFile::Data))) {
-                area.dataFound = true;
-                area.counts = read->counts;
-            }
-            if (auto read = readNpc(path(directory, column, row, LevelFile::Npc))) {
-                area.npcFound = true;
-                area.npcComplete = !read->record.failed;
-                area.npc = read->record;
+            const MapRead map = readMap(path(directory, column, row, LevelFile::Map), true);
+            area.mapFile = map.file;
+            area.mapFound = map.file.found();
+            area.mapComplete = map.map.complete;
+            area.mapInFull = map.inFull();
+            std::copy(map.map.numbers.begin(), map.map.numbers.end(), area.tiles.begin());
+
+            const AreaRead people = readArea(directory, column, row, true, true);
+            area.dataFile = people.data.file;
+            area.dataFound = people.data.file.found();
+            area.dataInFull = people.data.inFull();
+            area.counts = people.data.counts;
+            area.npcFile = people.npc.file;
+            area.npcFound = people.npc.file.found();
+            area.npcInFull = people.npc.inFull();
+            if (area.npcFound) {
+                area.npcComplete = !people.npc.record.failed;
+                area.npc = people.npc.record;
             } else if (!area.hasNpc()) {
                 // Nobody stands here, so the game reads nothing; saving then
                 // writes a record a person added later can use.
@@ -194,12 +197,28 @@ LevelWorld readWorld(const std::string& directory) {
     return world;
 }
 
-bool anyLevelFile(const std::string& directory) {
+bool anyLevelFile(const std::string& directory, std::string& error) {
+    struct stat info {};
+    if (stat(directory.c_str(), &info) != 0) {
+        if (errno == ENOENT) {
+            return false;  // not there yet: saving makes it
+        }
+        error = directory + " cannot be read: " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISDIR(info.st_mode)) {
+        error = directory + " is not a directory";
+        return false;
+    }
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
-                if (access(path(directory, column, row, kind).c_str(), F_OK) == 0) {
+                if (lstat(path(directory, column, row, kind).c_str(), &info) == 0) {
                     return true;
+                }
+                if (errno != ENOENT) {
+                    error = directory + " cannot be read: " + std::strerror(errno);
+                    return false;
                 }
             }
         }
@@ -226,26 +245,23 @@ LevelWorld emptyWorld() {
             area.npc = {defaultNpcX, defaultNpcY, defaultNpcWord, false};
             area.mapComplete = true;
             area.npcComplete = true;
+            area.mapInFull = area.dataInFull = area.npcInFull = true;
         }
     }
     return world;
 }
 
 bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error) {
+    WorldSave save(directory);
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
             const AreaLevel& area = world.area(column, row);
-            if (!replaceFile(directory, fileName(column, row, LevelFile::Map), mapText(area.tiles),
-                             error) ||
-                !replaceFile(directory, fileName(column, row, LevelFile::Data),
-                             dataText(area.counts), error) ||
-                !replaceFile(directory, fileName(column, row, LevelFile::Npc), npcText(area.npc),
-                             error)) {
-                return false;
-            }
+            save.add(fileName(column, row, LevelFile::Map), mapText(area.tiles));
+            save.add(fileName(column, row, LevelFile::Data), dataText(area.counts));
+            save.add(fileName(column, row, LevelFile::Npc), npcText(area.npc));
         }
     }
-    return true;
+    return save.commit(error);
 }
 
 }  // namespace levelfiles

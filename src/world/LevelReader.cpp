@@ -78,6 +78,13 @@ bool LevelReader::readWord(std::string& word, std::size_t maxLength) {
     return !word.empty();
 }
 
+bool LevelReader::restIsBlank() {
+    skipSpace();
+    const int c = next();
+    unget(c);
+    return c == EOF;
+}
+
 MapNumbers readMapNumbers(LevelReader& reader, int cells) {
     MapNumbers map;
     for (int k = 0; k < cells; ++k) {

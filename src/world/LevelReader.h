@@ -22,6 +22,9 @@ class LevelReader {
     bool readNumber(int& value);
     // Keeps the first maxLength characters of a longer word.
     bool readWord(std::string& word, std::size_t maxLength);
+    // Whether nothing but white space is left to the end of the input
+    // (reads it all).
+    bool restIsBlank();
 
   private:
     int next();

@@ -46,4 +46,21 @@ const std::vector<WorldFile>& all() {
     return files;
 }
 
+std::vector<WorldFile> levelFiles() {
+    std::vector<WorldFile> levels;
+    for (const WorldFile& file : all()) {
+        if (file.kind == WorldFileKind::Level) {
+            levels.push_back(file);
+        }
+    }
+    return levels;
+}
+
+bool expected(const WorldFile& file, int npcCount) {
+    if (file.kind != WorldFileKind::Level) {
+        return file.required;
+    }
+    return file.level != LevelFile::Npc || npcCount > 0;
+}
+
 }  // namespace worldfiles

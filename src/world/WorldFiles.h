@@ -34,5 +34,14 @@ const std::vector<std::string>& sounds();
 // Every file of a world: the eighteen level files area by area, then the
 // bitmaps, then the sounds.
 const std::vector<WorldFile>& all();
+// The eighteen level files, area by area (map, data, NPC file): the order a
+// save writes and replaces them in.
+std::vector<WorldFile> levelFiles();
+
+// Whether a world must hold this level file: every map and data file, and
+// the NPC file of an area whose data file gives it people (npcCount, as
+// read). A directory without any level file is not a world yet but a new
+// one, and expects nothing.
+bool expected(const WorldFile& file, int npcCount);
 
 }  // namespace worldfiles

@@ -24,6 +24,18 @@ int limitCount(int count, const char* what) {
     return count;
 }
 
+// A file there that cannot be read is passed over as a missing one is; the
+// console of the game stays as it always was, and why goes to the error
+// stream.
+void reportUnreadable(const char* operation, const std::string& name,
+                      const levelfiles::FileOutcome& file) {
+    if (file.state == ReadableFile::State::NotRegular ||
+        file.state == ReadableFile::State::Unreadable) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: %s: %s\n", operation, name.c_str(), file.problem().c_str());
+    }
+}
+
 }  // namespace
 
 void Engine::setAreaData() {
@@ -32,11 +44,15 @@ void Engine::setAreaData() {
         for (int row = 0; row < game::worldRows; ++row) {
             printf("setting up areadata %d,%d\n", column, row);
             const std::string mapFilename = levelfiles::fileName(column, row, LevelFile::Map);
-            const std::string dataFilename = levelfiles::fileName(column, row, LevelFile::Data);
+            // Each file is read once: every person of the area is built from
+            // the one read of the NPC file.
+            const levelfiles::AreaRead read = levelfiles::readArea("", column, row);
+            reportUnreadable("setAreaData", levelfiles::fileName(column, row, LevelFile::Data),
+                             read.data.file);
 
             DataCounts counts;
-            if (const auto read = levelfiles::readData(dataFilename)) {
-                counts = read->counts;
+            if (read.data.file.found()) {
+                counts = read.data.counts;
                 if (counts.failed) {
                     printf("setAreaData: Failed to read data file.\n");
                 }
@@ -63,15 +79,19 @@ void Engine::setAreaData() {
                 area->badGuys[k] = std::make_unique<BadGuy>(game::badGuyBitmap, x, y, true);
             }
 
-            // Each person reads the file anew, and reports its faults anew.
-            const std::string npcFilename = levelfiles::fileName(column, row, LevelFile::Npc);
+            // Each person gets what the one read gave, and reports its
+            // faults for himself, as if he had read the file.
+            NpcRecord record;
+            if (read.npcRead) {
+                reportUnreadable("setAreaData", levelfiles::fileName(column, row, LevelFile::Npc),
+                                 read.npc.file);
+                if (read.npc.file.found()) {
+                    record = read.npc.record;
+                }
+            }
             for (int m = 0; m < area->getNumNpcs(); ++m) {
-                NpcRecord record;
-                if (const auto read = levelfiles::readNpc(npcFilename)) {
-                    record = read->record;
-                    if (record.failed) {
-                        printf("setAreaData: Failed to read npc data file.\n");
-                    }
+                if (record.failed) {
+                    printf("setAreaData: Failed to read npc data file.\n");
                 }
                 area->npcs[m] =
                     std::make_unique<NPC>(game::npcBitmap, record.x, record.y, true, record.text);
@@ -93,11 +113,15 @@ bool Engine::setUpTiles() {
     const AreaData& area = currentArea();
     printf("Setting tiles from file: %s\n", area.getMapFilename().c_str());
 
-    const auto read = levelfiles::readMap(area.getMapFilename());
-    if (!read) {
+    const std::string mapFilename = area.getMapFilename();
+    const levelfiles::MapRead read = levelfiles::readMap(mapFilename);
+    if (!read.file.found()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "setUpTiles: %s: %s\n", mapFilename.c_str(),
+                     read.file.problem().c_str());
         return false;
     }
-    const MapNumbers& map = read->map;
+    const MapNumbers& map = read.map;
 
     // Cells read before a failure take their new tiles; numbers outside the
     // tile types leave the cell as it was.

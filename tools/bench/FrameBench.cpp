@@ -26,6 +26,7 @@
 #include "shell/GameLoop.h"
 #include "shell/Input.h"
 #include "world/LevelFiles.h"
+#include "world/StartingItems.h"
 
 namespace fs = std::filesystem;
 
@@ -320,6 +321,36 @@ void BM_Culling(benchmark::State& state) {
     }
     const std::string dir = crowdedWorld(crowd);
     measureFrames(state, dir, 0, 0, true, arrange);
+}
+
+// A world made to be slow to start: every area at the limit of people, and
+// megabytes of blanks (the argument) before the record of every NPC file.
+// Each file is read once, so this grows with the bytes, not the people.
+std::string paddedWorld(int megabytes) {
+    const std::string dir = crowdedWorld({});
+    const std::string padding(static_cast<std::size_t>(megabytes) << 20, ' ');
+    for (int column = 0; column < game::worldColumns; ++column) {
+        for (int row = 0; row < game::worldRows; ++row) {
+            const DataCounts counts{0, game::maxAreaCount,
+                                    column + row == 0 ? startingItemCount : 0};
+            std::ofstream(levelfiles::path(dir, column, row, LevelFile::Data))
+                << levelfiles::dataText(counts);
+            std::ofstream(levelfiles::path(dir, column, row, LevelFile::Npc))
+                << padding << levelfiles::npcText({480, 300, "Hello"});
+        }
+    }
+    return dir;
+}
+
+void BM_PaddedStartUp(benchmark::State& state) {
+    const std::string dir = paddedWorld(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        auto world = buildWorld(dir);
+        state.PauseTiming();
+        engine = nullptr;
+        world.reset();
+        state.ResumeTiming();
+    }
     fs::current_path(OSTRAVEL_DATA_DIR);
     fs::remove_all(dir);
 }
@@ -366,6 +397,7 @@ BENCHMARK(BM_Culling)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PaddedStartUp)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Plays the shipped world for a while, moving about, and reports the peak
 // resident memory of the whole process.

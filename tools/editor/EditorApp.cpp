@@ -1,5 +1,6 @@
 #include "EditorApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 
@@ -9,6 +10,12 @@
 #include "engine/Engine.h"
 
 namespace {
+
+volatile std::sig_atomic_t terminationCame = 0;
+
+extern "C" void noteTermination(int) {
+    terminationCame = 1;
+}
 
 bool inPlayField(int x, int y) {
     return x >= 0 && y >= 0 && x < game::tileColumns * game::tileSize &&
@@ -26,6 +33,17 @@ std::string shortened(const std::string& text) {
 }
 
 }  // namespace
+
+void EditorApp::endOnTermination() {
+    struct sigaction action {};
+    action.sa_handler = noteTermination;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+bool EditorApp::terminationRequested() {
+    return terminationCame != 0;
+}
 
 EditorApp::EditorApp(const std::string& directory, const std::string& shippedDirectory,
                      const std::string& fontPath) {
@@ -264,6 +282,10 @@ void EditorApp::handle(const SDL_Event& event) {
 }
 
 bool EditorApp::frame() {
+    if (terminationRequested()) {
+        terminated = true;
+        return false;
+    }
     SDL_Event event;
     while (!quitting && SDL_PollEvent(&event)) {
         handle(event);
@@ -299,7 +321,17 @@ int EditorApp::run() {
     while (true) {
         const Uint32 start = SDL_GetTicks();
         if (!frame()) {
-            return 0;
+            if (!terminated) {
+                return 0;
+            }
+            if (world->unsaved()) {
+                std::fprintf(stderr,
+                             "ostravel-editor: ended by SIGTERM; the unsaved changes to %s "
+                             "are lost\n",
+                             world->directory().c_str());
+                std::fflush(stderr);
+            }
+            return endedByTermination;
         }
         const Uint32 spent = SDL_GetTicks() - start;
         if (spent < static_cast<Uint32>(game::frameMilliseconds)) {

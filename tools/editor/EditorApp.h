@@ -39,8 +39,20 @@ class EditorApp {
     // One frame: every pending event, a fresh verdict if the world changed,
     // the drawing. False once the editor should close.
     bool frame();
-    // Frames at the game's pace until the editor closes; the exit status.
+    // Frames at the game's pace until the editor closes; the exit status:
+    // 0, or endedByTermination after a SIGTERM.
     int run();
+
+    // The exit status after a SIGTERM (128 + its number, as a shell shows a
+    // program ended by it).
+    static constexpr int endedByTermination = 128 + 15;
+    // Makes SIGTERM end the editor at the next frame, whatever it is
+    // doing or asking: a save under way finishes first, and unsaved changes
+    // are reported on the error stream (there is no one to ask). Called by
+    // main before anything else.
+    static void endOnTermination();
+    // Whether a SIGTERM has come.
+    static bool terminationRequested();
 
     WorldEditor& editor() { return *world; }
     const WorldVerdict& verdict() const { return lastVerdict; }
@@ -73,6 +85,7 @@ class EditorApp {
     bool everChecked = false;
 
     bool quitting = false;
+    bool terminated = false;
     bool askedToQuit = false;
     bool painting = false;
     int lastCell = -1;

@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +17,7 @@
 #include "EditorApp.h"
 #include "EditorView.h"
 #include "TestSupport.h"
+#include "WithoutOverride.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
@@ -395,8 +399,12 @@ TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {
     pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
     EXPECT_EQ(bytesOf(world + "/level10.map"), shortMap);
+    EXPECT_EQ(bytesOf(world + "/level21.dat"), "2 x 0\n");
     EXPECT_NE(app->message().find("Ctrl+S again"), std::string::npos) << app->message();
-    EXPECT_FALSE(fs::exists(world + "/tile.bmp"));
+    EXPECT_NE(app->message().find("Saved 16 of the 18 level files"), std::string::npos)
+        << app->message();
+    // The rest of the world is saved.
+    EXPECT_TRUE(fs::exists(world + "/tile.bmp"));
 
     pressKey(SDLK_s, KMOD_LCTRL);
     ASSERT_TRUE(frames());
@@ -423,19 +431,21 @@ TEST_F(EditorTest, ADirectoryThatCannotBeWrittenKeepsTheEditsAndSaysWhy) {
 }
 
 TEST_F(EditorTest, ADirectoryWithoutWritePermissionKeepsTheEdits) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "permissions do not bind root";
-    }
     writeWorld(world, passageWorld());
     open();
     pressKey(SDLK_b, KMOD_LSHIFT);
     chmod(world.c_str(), 0555);
-    pressKey(SDLK_s, KMOD_LCTRL);
-    ASSERT_TRUE(frames());
+    {
+        WithoutOverride ordinaryUser;
+        ASSERT_TRUE(ordinaryUser.ok);
+        pressKey(SDLK_s, KMOD_LCTRL);
+        ASSERT_TRUE(frames());
+    }
     chmod(world.c_str(), 0755);
     EXPECT_TRUE(app->editor().unsaved());
     EXPECT_EQ(app->message(), "Not saved: cannot write in " + world +
-                                  ": Permission denied. Your edits stay in the window.");
+                                  ": Permission denied. Nothing was replaced; your edits stay in "
+                                  "the window.");
     EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
 }
 
@@ -490,4 +500,32 @@ TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {
         EXPECT_FALSE(frames(1));
         EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
     }
+}
+
+TEST_F(EditorTest, SigtermEndsItAtOnceAndReportsUnsavedChangesOnTheErrorStream) {
+    writeWorld(world, passageWorld());
+    const std::string errors = dir.path() + "/errors";
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // SDL's own handler would ask about the changes and wait
+        if (freopen(errors.c_str(), "w", stderr) == nullptr) {
+            _exit(3);
+        }
+        EditorApp::endOnTermination();
+        EditorApp editor(world, shipped, OSTRAVEL_EDITOR_FONT);
+        pressKey(SDLK_b, KMOD_LSHIFT);
+        editor.frame();
+        editor.frame();
+        kill(getpid(), SIGTERM);
+        _exit(editor.run());
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), EditorApp::endedByTermination);
+    EXPECT_EQ(bytesOf(errors),
+              "ostravel-editor: ended by SIGTERM; the unsaved changes to " + world + " are lost\n");
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 8\n");
 }

@@ -4,18 +4,23 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 
 #include "LevelFileCheck.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
+#include "common/ReadableFile.h"
 #include "world/WorldFiles.h"
+#include "world/WorldSave.h"
 
 namespace {
 
 bool exists(const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0;
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -26,41 +31,172 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
+std::string areaName(int column, int row) {
+    return "(" + std::to_string(column) + "," + std::to_string(row) + ")";
+}
+
+// The area a level file belongs to, or "" for another file.
+std::string areaOf(const std::string& name) {
+    for (const WorldFile& file : worldfiles::levelFiles()) {
+        if (file.name == name) {
+            return areaName(file.column, file.row);
+        }
+    }
+    return "";
+}
+
+// Groups names by what is said of them: "a, b (why); c (other)".
+std::string grouped(const std::vector<std::pair<std::string, std::string>>& namesAndWhy) {
+    std::vector<std::string> reasons;
+    for (const auto& [name, why] : namesAndWhy) {
+        if (std::find(reasons.begin(), reasons.end(), why) == reasons.end()) {
+            reasons.push_back(why);
+        }
+    }
+    std::string text;
+    for (const std::string& why : reasons) {
+        std::vector<std::string> names;
+        for (const auto& [name, reason] : namesAndWhy) {
+            if (reason == why) {
+                names.push_back(name);
+            }
+        }
+        text += (text.empty() ? "" : "; ") + joined(names) + " (" + why + ")";
+    }
+    return text;
+}
+
+// What the next start found of a save cut short.
+std::string recoveryNote(const WorldSave::Leftovers& left) {
+    if (!left.found) {
+        return "";
+    }
+    if (!left.renaming || left.replaced.empty()) {
+        return "An earlier save was cut short before it replaced any file: its " +
+               std::to_string(left.temporaryFilesRemoved) +
+               " temporary files are removed and no area is mixed.";
+    }
+    std::vector<std::string> fresh;
+    std::vector<std::string> old;
+    for (const std::string& name : left.replaced) {
+        const std::string area = areaOf(name);
+        if (!area.empty() && std::find(fresh.begin(), fresh.end(), area) == fresh.end()) {
+            fresh.push_back(area);
+        }
+    }
+    for (const std::string& name : left.notReplaced) {
+        const std::string area = areaOf(name);
+        if (!area.empty() && std::find(old.begin(), old.end(), area) == old.end()) {
+            old.push_back(area);
+        }
+    }
+    std::string note = "An earlier save was cut short after replacing " +
+                       std::to_string(left.replaced.size()) + " of " +
+                       std::to_string(left.replaced.size() + left.notReplaced.size()) + " files (" +
+                       joined(left.replaced) + "); its temporary files are removed.";
+    if (left.notReplaced.empty()) {
+        return note + " Every file was replaced: no area is mixed.";
+    }
+    return note + " Areas that may mix old and new: new files in " + joined(fresh) +
+           ", old ones in " + joined(old) + ". Look them over and save again.";
+}
+
 }  // namespace
 
 WorldEditor::WorldEditor(std::string directory, std::string shippedDirectory)
     : dir(std::move(directory)), shipped(std::move(shippedDirectory)) {
-    if (!levelfiles::anyLevelFile(dir)) {
+    recovered = recoveryNote(WorldSave::recover(dir));
+    std::string problem;
+    if (!levelfiles::anyLevelFile(dir, problem)) {
         levels = levelfiles::emptyWorld();
+        if (!problem.empty()) {
+            directoryProblem = problem;
+            note = problem + ": nothing can be opened or saved there.";
+            return;
+        }
+        newWorld = true;
         note = "No level files in " + dir + ": a new world. Ctrl+S writes all 18 files.";
         return;
     }
     levels = levelfiles::readWorld(dir);
     LevelFileCheck check(dir);
     check.check(problemsOnOpening);
-    for (int column = 0; column < game::worldColumns; ++column) {
-        for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& area = levels.area(column, row);
-            if (area.mapFound && !area.mapComplete) {
-                unreadable.push_back(levelfiles::fileName(column, row, LevelFile::Map));
-            }
-            if (area.dataFound && area.counts.failed) {
-                unreadable.push_back(levelfiles::fileName(column, row, LevelFile::Data));
-            }
-            if (area.npcFound && !area.npcComplete) {
-                unreadable.push_back(levelfiles::fileName(column, row, LevelFile::Npc));
-            }
-        }
-    }
-    if (!unreadable.empty()) {
-        note = "Read only in part, as the game reads them: " + joined(unreadable) + ".";
-        for (const std::string& problem : problemsOnOpening) {
-            if (const auto at = problem.find(unreadable.front()); at != std::string::npos) {
-                note += " " + problem.substr(at);
+    for (const WorldFile& file : worldfiles::levelFiles()) {
+        const AreaLevel& area = levels.area(file.column, file.row);
+        Watched entry{file, {}, false, worldfiles::expected(file, area.counts.npcs)};
+        switch (file.level) {
+            case LevelFile::Map:
+                entry.outcome = area.mapFile;
+                entry.inFull = area.mapInFull;
                 break;
+            case LevelFile::Data:
+                entry.outcome = area.dataFile;
+                entry.inFull = area.dataInFull;
+                break;
+            case LevelFile::Npc:
+                entry.outcome = area.npcFile;
+                entry.inFull = area.npcInFull;
+                break;
+        }
+        watched.push_back(entry);
+    }
+    note = openingNote();
+}
+
+std::string WorldEditor::concern(const Watched& entry, Hold& hold) const {
+    hold = Hold::None;
+    const levelfiles::FileOutcome& then = entry.outcome;
+    const levelfiles::FileOutcome now = levelfiles::look(dir + "/" + entry.file.name);
+    if (then.state == ReadableFile::State::Unreadable || then.directory) {
+        // What it holds was never seen, so nothing here may take its place.
+        hold = Hold::Always;
+        if (now.state == then.state && now.directory == then.directory) {
+            return then.problem() + "; never replaced while it cannot be read";
+        }
+        return "could not be read when the world was opened; open it again to edit this file";
+    }
+    if (now.state == then.state && now.directory == then.directory &&
+        (!now.found() || now.stamp == then.stamp)) {
+        if (then.state == ReadableFile::State::NotRegular) {
+            hold = Hold::UntilAskedTwice;
+            return then.problem();
+        }
+        if (!then.found()) {
+            if (entry.expected && !newWorld) {
+                hold = Hold::UntilAskedTwice;
+                return "missing";
             }
+            return "";
+        }
+        if (!entry.inFull) {
+            hold = Hold::UntilAskedTwice;
+            return "read only in part: the game reads less than it holds";
+        }
+        if (!then.writable) {
+            hold = Hold::UntilAskedTwice;
+            return "read-only";
+        }
+        return "";
+    }
+    hold = Hold::UntilAskedTwice;
+    return "changed on disk since it was opened";
+}
+
+std::string WorldEditor::openingNote() const {
+    std::vector<std::pair<std::string, std::string>> held;
+    for (const Watched& entry : watched) {
+        Hold hold = Hold::None;
+        const std::string why = concern(entry, hold);
+        if (hold != Hold::None) {
+            held.emplace_back(entry.file.name, why);
         }
     }
+    std::string text = recovered;
+    if (!held.empty()) {
+        text += (text.empty() ? "" : " ") + std::string("Not read in full, left as they are by ") +
+                "the first Ctrl+S: " + grouped(held) + ".";
+    }
+    return text;
 }
 
 void WorldEditor::selectTile(int type) {
@@ -198,19 +334,52 @@ bool WorldEditor::redo() {
 }
 
 WorldEditor::SaveResult WorldEditor::save() {
-    if (!unreadable.empty() && !saveWarned) {
-        saveWarned = true;
-        note = "Not saved: " + joined(unreadable) +
-               " could not be read completely; saving replaces them with what you see. "
-               "Ctrl+S again to save.";
-        return SaveResult::AskedToConfirm;
+    if (!directoryProblem.empty()) {
+        note = "Not saved: " + directoryProblem + ". Your edits stay in the window.";
+        return SaveResult::Failed;
     }
     // A new world may name a directory that is not there yet.
     mkdir(dir.c_str(), 0777);
-    std::string error;
-    if (!levelfiles::writeWorld(dir, levels, error)) {
-        note = "Not saved: " + error + ". Your edits stay in the window.";
+    struct stat info {};
+    if (stat(dir.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        const std::string why =
+            stat(dir.c_str(), &info) != 0 ? std::strerror(errno) : std::strerror(ENOTDIR);
+        note =
+            "Not saved: cannot write in " + dir + ": " + why + ". Your edits stay in the window.";
         return SaveResult::Failed;
+    }
+
+    const bool asked = saveWarned;
+    std::vector<std::pair<std::string, std::string>> leftAlone;
+    std::vector<std::pair<std::string, std::string>> neverReplaced;
+    WorldSave files(dir);
+    std::vector<std::string> written;
+    for (const Watched& entry : watched) {
+        Hold hold = Hold::None;
+        const std::string why = concern(entry, hold);
+        if (hold == Hold::Always) {
+            neverReplaced.emplace_back(entry.file.name, why);
+            continue;
+        }
+        if (hold == Hold::UntilAskedTwice && !asked) {
+            leftAlone.emplace_back(entry.file.name, why);
+            continue;
+        }
+        written.push_back(entry.file.name);
+    }
+    if (watched.empty()) {
+        for (const WorldFile& file : worldfiles::levelFiles()) {
+            written.push_back(file.name);
+        }
+    }
+    for (const WorldFile& file : worldfiles::levelFiles()) {
+        if (std::find(written.begin(), written.end(), file.name) == written.end()) {
+            continue;
+        }
+        const AreaLevel& area = levels.area(file.column, file.row);
+        files.add(file.name, file.level == LevelFile::Map    ? levelfiles::mapText(area.tiles)
+                             : file.level == LevelFile::Data ? levelfiles::dataText(area.counts)
+                                                             : levelfiles::npcText(area.npc));
     }
     // The game needs its pictures beside the level files, and plays the
     // sounds it finds there.
@@ -219,25 +388,53 @@ WorldEditor::SaveResult WorldEditor::save() {
     std::vector<std::string> wanted = worldfiles::bitmaps();
     wanted.insert(wanted.end(), worldfiles::sounds().begin(), worldfiles::sounds().end());
     for (const std::string& name : wanted) {
-        const std::string source = shipped + "/" + name;
-        if (exists(dir + "/" + name) || !exists(source)) {
+        ReadableFile source(shipped + "/" + name);
+        if (exists(dir + "/" + name) || !source.isOpen() || source.isDirectory()) {
             continue;
         }
-        std::ifstream in(source, std::ios::binary);
-        const std::string bytes((std::istreambuf_iterator<char>(in)), {});
-        if (!levelfiles::replaceFile(dir, name, bytes, error)) {
-            note = "Saved the level files, but " + error + ".";
-            return SaveResult::Failed;
+        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(source.release(), std::fclose);
+        std::string bytes;
+        char buffer[65536];
+        std::size_t n = 0;
+        while (in && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
+            bytes.append(buffer, n);
         }
+        files.add(name, std::move(bytes));
         ++(name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0 ? soundsCopied
                                                                             : copied);
     }
-    unreadable.clear();
-    changed = false;
-    saveWarned = false;
-    note = "Saved the 18 level files in " + dir +
-           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") +
-           (soundsCopied > 0 ? " and " + std::to_string(soundsCopied) + " sounds it lacked" : "") +
-           ".";
-    return SaveResult::Saved;
+
+    std::string error;
+    if (!files.commit(error)) {
+        const auto& replaced = files.replaced();
+        note = "Not saved: " + error + ". " +
+               (replaced.empty() ? std::string("Nothing was replaced")
+                                 : "Only " + joined(replaced) + " were replaced") +
+               "; your edits stay in the window.";
+        return SaveResult::Failed;
+    }
+    for (Watched& entry : watched) {
+        if (std::find(written.begin(), written.end(), entry.file.name) != written.end()) {
+            entry.outcome = levelfiles::look(dir + "/" + entry.file.name);
+            entry.inFull = true;
+            entry.expected = true;
+        }
+    }
+    newWorld = false;
+    saveWarned = !leftAlone.empty() && !asked;
+    changed = !leftAlone.empty() || !neverReplaced.empty();
+    note = "Saved " +
+           (written.size() == worldfiles::levelFiles().size()
+                ? std::string("the 18 level files")
+                : std::to_string(written.size()) + " of the 18 level files") +
+           " in " + dir +
+           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") + ".";
+    if (!leftAlone.empty()) {
+        note += " Left untouched: " + grouped(leftAlone) + ". Ctrl+S again replaces them.";
+    }
+    if (!neverReplaced.empty()) {
+        note += " Not replaced: " + grouped(neverReplaced) + ".";
+    }
+    return leftAlone.empty() && neverReplaced.empty() ? SaveResult::Saved
+                                                      : SaveResult::AskedToConfirm;
 }

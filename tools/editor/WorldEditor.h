@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "world/LevelFiles.h"
+#include "world/WorldFiles.h"
 
 // The world being edited, with everything a change can do to it: paint and
 // pick tiles, go to another area, place the area's person and give him his
@@ -16,6 +17,7 @@ class WorldEditor {
 
     // Opens the world in directory, or an empty world when it holds no
     // level file. Missing bitmaps are taken from shippedDirectory when saving.
+    // What an earlier save cut short left behind is removed first.
     WorldEditor(std::string directory, std::string shippedDirectory);
 
     const LevelWorld& world() const { return levels; }
@@ -50,9 +52,13 @@ class WorldEditor {
     bool undo();
     bool redo();
 
-    // Writes all eighteen level files (and any bitmap the directory lacks).
-    // While a file that could not be read completely would be replaced, the
-    // first call only warns.
+    // Writes the eighteen level files (and any bitmap the directory lacks)
+    // all together: nothing is replaced unless every file is ready. A file
+    // not read in full when opened (missing though expected, cut short,
+    // holding more than the game reads, not a regular file, read-only, or
+    // changed on disk since) is left untouched by the first call and
+    // replaced only by a second call with no edit between; a file that
+    // cannot be read is never replaced.
     SaveResult save();
 
     bool unsaved() const { return changed; }
@@ -90,8 +96,24 @@ class WorldEditor {
     bool stroking = false;
     bool strokeChanged = false;
 
-    // Files read only in part, which the first save does not replace.
-    std::vector<std::string> unreadable;
+    // One level file as it was when opened (or last saved).
+    struct Watched {
+        WorldFile file;
+        levelfiles::FileOutcome outcome;
+        bool inFull = false;
+        bool expected = false;
+    };
+    enum class Hold { None, UntilAskedTwice, Always };
+    // Why a save must not simply replace the file, and how it is held.
+    std::string concern(const Watched& watched, Hold& hold) const;
+    // What the files say when opened: the note on screen.
+    std::string openingNote() const;
+
+    std::vector<Watched> watched;
+    bool newWorld = false;
+    // Why nothing can be read or saved in the directory ("" when it can).
+    std::string directoryProblem;
+    std::string recovered;
     bool saveWarned = false;
     std::vector<std::string> problemsOnOpening;
 };

@@ -3,6 +3,10 @@
 // be played to its end.
 //
 //   ostravel-editor [DIR]     (DIR defaults to the current directory)
+//
+// Exit status: 0 when closed, 1 when the window could not be opened, 2 for
+// a wrong command line, 143 when ended by SIGTERM (unsaved changes are then
+// reported on the error stream).
 
 #include <cstdio>
 #include <filesystem>
@@ -24,6 +28,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: ostravel-editor [DIR]\n");
         return 2;
     }
+    // SIGTERM ends the editor (status 143) rather than SDL's quit request,
+    // which would ask about unsaved changes.
+    EditorApp::endOnTermination();
     const std::string directory = argc == 2 ? argv[1] : ".";
     std::string shipped = OSTRAVEL_SHIPPED_DATA_DIR;
     if (!std::filesystem::path(shipped).is_absolute()) {

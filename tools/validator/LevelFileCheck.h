@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "world/LevelFiles.h"
+
 // Reads the eighteen level files of a directory with the game's own
 // readers and reports what only the files show: a file that is missing,
 // stops short, breaks off or holds more than the game reads. What the
@@ -19,8 +21,10 @@ class LevelFileCheck {
   private:
     void checkMap(int column, int row, std::vector<std::string>& problems);
     // Returns the area's NPC count as read (0 when not read).
-    int checkData(int column, int row, std::vector<std::string>& problems) const;
-    void checkNpc(int column, int row, int npcs, std::vector<std::string>& problems) const;
+    int checkData(int column, int row, const levelfiles::DataRead& data,
+                  std::vector<std::string>& problems) const;
+    void checkNpc(int column, int row, int npcs, const levelfiles::NpcRead& npc,
+                  std::vector<std::string>& problems) const;
 
     std::string directory;
     bool readable = true;

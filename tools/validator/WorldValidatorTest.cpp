@@ -42,8 +42,8 @@ class WorldCopy {
     // Sets tiles of a map file, given as {column, row, type}.
     void setTiles(const std::string& map, std::vector<std::array<int, 3>> cells) const {
         const auto read = levelfiles::readMap(path(map));
-        ASSERT_TRUE(read && read->map.complete) << map;
-        std::vector<int> numbers = read->map.numbers;
+        ASSERT_TRUE(read.file.found() && read.map.complete) << map;
+        std::vector<int> numbers = read.map.numbers;
         for (const auto& [column, row, type] : cells) {
             numbers.at(static_cast<std::size_t>(row * 20 + column)) = type;
         }

@@ -1,0 +1,72 @@
+#include "common/ReadableFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+const char* notRegular(mode_t mode) {
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO), not a regular file";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device, not a regular file";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket, not a regular file";
+    }
+    return "not a regular file";
+}
+
+}  // namespace
+
+ReadableFile::ReadableFile(const std::string& path) {
+    // Opening a named pipe for reading waits for a writer unless told not
+    // to; nothing is read before the type is known.
+    descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        what = errno == ENOENT ? State::Missing : State::Unreadable;
+        why = std::strerror(errno);
+        return;
+    }
+    if (fstat(descriptor, &status) != 0) {
+        what = State::Unreadable;
+        why = std::strerror(errno);
+    } else if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) {
+        what = State::Open;
+        why = S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "";
+        // Reads of a regular file wait for the disk as they always did.
+        const int flags = fcntl(descriptor, F_GETFL);
+        if (flags == -1 || fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK) == -1) {
+            what = State::Unreadable;
+            why = std::strerror(errno);
+        }
+    } else {
+        what = State::NotRegular;
+        why = notRegular(status.st_mode);
+    }
+    if (what != State::Open) {
+        ::close(descriptor);
+        descriptor = -1;
+    }
+}
+
+ReadableFile::~ReadableFile() {
+    if (descriptor >= 0) {
+        ::close(descriptor);
+    }
+}
+
+std::FILE* ReadableFile::release() {
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    std::FILE* stream = fdopen(descriptor, "r");
+    if (stream != nullptr) {
+        descriptor = -1;
+    }
+    return stream;
+}

@@ -1,0 +1,284 @@
+#include "world/WorldSave.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <set>
+
+#include "common/ReadableFile.h"
+
+namespace {
+
+WorldSave::StepHook renameHook = nullptr;
+
+std::string systemError() {
+    return std::strerror(errno);
+}
+
+std::string parentOf(const std::string& path) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    return parent.empty() ? "." : parent;
+}
+
+std::string temporaryFor(const std::string& target) {
+    const std::filesystem::path path(target);
+    return parentOf(target) + "/." + path.filename().string() + ".ostravel-new";
+}
+
+const char* kindOf(mode_t mode) {
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    if (S_ISSOCK(mode)) {
+        return "a socket";
+    }
+    return "not a regular file";
+}
+
+bool writeAll(int fd, const std::string& content) {
+    std::size_t written = 0;
+    while (written < content.size()) {
+        const ssize_t n = write(fd, content.data() + written, content.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes the directory's entries (new names, renames, removals) durable.
+void syncDirectory(const std::string& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        fsync(fd);
+        close(fd);
+    }
+}
+
+// Writes content to path, synced; the file is new (any old one removed).
+bool writeSynced(const std::string& path, const std::string& content, mode_t mode, bool setMode,
+                 std::string& error) {
+    unlink(path.c_str());
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "cannot write in " + parentOf(path) + ": " + systemError();
+        return false;
+    }
+    const bool written =
+        writeAll(fd, content) && (!setMode || fchmod(fd, mode) == 0) && fsync(fd) == 0;
+    const std::string why = systemError();
+    const bool closed = close(fd) == 0;
+    if (!written || !closed) {
+        unlink(path.c_str());
+        error = "cannot write " + path + ": " + (written ? systemError() : why);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+WorldSave::WorldSave(std::string directory) : dir(std::move(directory)) {}
+
+void WorldSave::add(const std::string& name, std::string content) {
+    entries.push_back({name, std::move(content), "", "", false, 0});
+}
+
+void WorldSave::setRenameHook(StepHook hook) {
+    renameHook = hook;
+}
+
+bool WorldSave::prepare(Entry& entry, std::string& error) const {
+    const std::string path = dir + "/" + entry.name;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0) {
+        if (errno != ENOENT) {
+            error = "cannot write " + path + ": " + systemError();
+            return false;
+        }
+        entry.target = path;
+        entry.existed = false;
+    } else if (S_ISLNK(link.st_mode)) {
+        // The link stays; what it points to gets the new content.
+        char resolved[PATH_MAX];
+        if (realpath(path.c_str(), resolved) == nullptr) {
+            const std::string why = systemError();
+            char pointsTo[PATH_MAX] = {};
+            const ssize_t n = readlink(path.c_str(), pointsTo, sizeof pointsTo - 1);
+            error = path + " is a link to " + (n > 0 ? std::string(pointsTo, n) : "?") +
+                    ", which cannot be reached: " + why;
+            return false;
+        }
+        struct stat target {};
+        if (stat(resolved, &target) != 0) {
+            error =
+                path + " is a link to " + resolved + ", which cannot be reached: " + systemError();
+            return false;
+        }
+        if (!S_ISREG(target.st_mode)) {
+            error = path + " is a link to " + resolved + ", " + kindOf(target.st_mode) +
+                    ", not a regular file";
+            return false;
+        }
+        entry.target = resolved;
+        entry.existed = true;
+        entry.mode = target.st_mode & 07777;
+    } else if (S_ISDIR(link.st_mode)) {
+        error = path + " is a directory";
+        return false;
+    } else {
+        entry.target = path;
+        entry.existed = true;
+        // Never wider than what it replaces.
+        entry.mode = link.st_mode & 07777;
+    }
+    entry.temporary = temporaryFor(entry.target);
+    return true;
+}
+
+bool WorldSave::writeJournal(const std::string& phase, std::string& error) const {
+    std::string text = phase + "\n";
+    for (const Entry& entry : entries) {
+        text += entry.name + "\t" + entry.temporary + "\n";
+    }
+    const std::string journal = dir + "/" + journalName;
+    const std::string fresh = journal + ".new";
+    if (!writeSynced(fresh, text, 0600, true, error)) {
+        return false;
+    }
+    if (std::rename(fresh.c_str(), journal.c_str()) != 0) {
+        error = "cannot write in " + dir + ": " + systemError();
+        unlink(fresh.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+void WorldSave::removeTemporaries() const {
+    for (const Entry& entry : entries) {
+        if (!entry.temporary.empty()) {
+            unlink(entry.temporary.c_str());
+        }
+    }
+    unlink((dir + "/" + journalName).c_str());
+    syncDirectory(dir);
+}
+
+bool WorldSave::commit(std::string& error) {
+    done.clear();
+    for (Entry& entry : entries) {
+        if (!prepare(entry, error)) {
+            return false;
+        }
+    }
+    // The journal first: every temporary file made after it is named in it.
+    if (!writeJournal("writing", error)) {
+        return false;
+    }
+    for (const Entry& entry : entries) {
+        if (!writeSynced(entry.temporary, entry.content, entry.mode, entry.existed, error)) {
+            removeTemporaries();
+            return false;
+        }
+    }
+    // Whatever took a file's place while the files were written.
+    for (const Entry& entry : entries) {
+        struct stat now {};
+        if (lstat(entry.target.c_str(), &now) == 0 && S_ISDIR(now.st_mode)) {
+            error = entry.target + " is a directory";
+            removeTemporaries();
+            return false;
+        }
+    }
+    if (!writeJournal("renaming", error)) {
+        removeTemporaries();
+        return false;
+    }
+    std::set<std::string> directories = {dir};
+    for (std::size_t k = 0; k < entries.size(); ++k) {
+        if (renameHook != nullptr) {
+            renameHook(k);
+        }
+        const Entry& entry = entries[k];
+        if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
+            error = "cannot replace " + entry.target + ": " + systemError();
+            removeTemporaries();
+            return false;
+        }
+        directories.insert(parentOf(entry.target));
+        done.push_back(entry.name);
+    }
+    if (renameHook != nullptr) {
+        renameHook(entries.size());
+    }
+    for (const std::string& directory : directories) {
+        syncDirectory(directory);
+    }
+    unlink((dir + "/" + journalName).c_str());
+    syncDirectory(dir);
+    return true;
+}
+
+WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
+    Leftovers left;
+    const std::string journal = directory + "/" + journalName;
+    // A journal cut short while written never named a temporary file.
+    unlink((journal + ".new").c_str());
+    ReadableFile file(journal);
+    if (!file.isOpen() || file.isDirectory()) {
+        return left;
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(file.release(), std::fclose);
+    if (!stream) {
+        return left;
+    }
+    left.found = true;
+    std::string text;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
+        text.append(buffer, n);
+    }
+    std::size_t start = text.find('\n');
+    left.renaming = text.compare(0, start, "renaming") == 0;
+    while (start != std::string::npos && start + 1 < text.size()) {
+        const std::size_t end = text.find('\n', start + 1);
+        const std::string line = text.substr(start + 1, end - start - 1);
+        start = end;
+        const std::size_t tab = line.find('\t');
+        if (tab == std::string::npos) {
+            continue;
+        }
+        const std::string name = line.substr(0, tab);
+        const std::string temporary = line.substr(tab + 1);
+        struct stat info {};
+        const bool temporaryThere = lstat(temporary.c_str(), &info) == 0;
+        if (temporaryThere && unlink(temporary.c_str()) == 0) {
+            ++left.temporaryFilesRemoved;
+        }
+        if (left.renaming) {
+            (temporaryThere ? left.notReplaced : left.replaced).push_back(name);
+        }
+    }
+    unlink(journal.c_str());
+    syncDirectory(directory);
+    return left;
+}

@@ -1,0 +1,394 @@
+// Worlds made to hurt: files that are not files, cannot be read, or hold
+// more than the game reads. For each, what the game, the validator and the
+// editor do with it; none of them may hang, and the editor may destroy
+// nothing it did not read in full.
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+#include "EditorApp.h"
+#include "TestSupport.h"
+#include "WithoutOverride.h"
+#include "WorldValidator.h"
+#include "common/Constants.h"
+#include "common/GameCodes.h"
+#include "engine/Engine.h"
+#include "world/LevelFiles.h"
+
+using namespace testsupport;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void pressSave() {
+    pressKey(SDLK_s, KMOD_LCTRL);
+}
+
+// Standard error into a file while it lives.
+class ErrorCapture {
+  public:
+    ErrorCapture() {
+        std::fflush(stderr);
+        saved = dup(2);
+        std::FILE* file = std::tmpfile();
+        fd = dup(fileno(file));
+        std::fclose(file);
+        dup2(fd, 2);
+    }
+    ~ErrorCapture() {
+        std::fflush(stderr);
+        dup2(saved, 2);
+        close(saved);
+        close(fd);
+    }
+    std::string text() const {
+        std::fflush(stderr);
+        std::string all;
+        char buffer[4096];
+        ssize_t n = 0;
+        off_t at = 0;
+        while ((n = pread(fd, buffer, sizeof buffer, at)) > 0) {
+            all.append(buffer, static_cast<std::size_t>(n));
+            at += n;
+        }
+        return all;
+    }
+
+  private:
+    int saved = -1;
+    int fd = -1;
+};
+
+// What the editor's saves do to the hostile file.
+enum class Save {
+    Kept,      // untouched by this Ctrl+S
+    Replaced,  // a regular file with what the editor shows
+    Refused,   // the whole save refused, nothing replaced
+};
+
+std::string padded(const std::string& text, std::size_t blanks) {
+    return std::string(blanks, ' ') + text + std::string(blanks, '\n');
+}
+
+const std::string word254(npcTextLength, 'w');
+
+struct Hostile {
+    const char* name;
+    const char* file;  // the file made hostile
+    // Makes the world hostile (the plain world is in the working directory).
+    std::function<void()> make;
+    // The same world as the game should see it, for its standard output.
+    std::function<void()> asTheGameSeesIt;
+    const char* gameError;      // on the game's standard error ("" for nothing)
+    const char* validatorLine;  // in one of the validator's lines
+    const char* editorNote;     // in the editor's note on screen when opened
+    Save first;
+    Save second;
+    bool needsNoOverride = false;
+};
+
+void npcArea(const std::string& record) {
+    writeTextFile("level00.dat", "0 1 8\n");
+    writeTextFile("level00.npc", record);
+}
+
+void removeFile(const char* name) {
+    std::remove(name);
+}
+
+class HostileWorldTest : public ::testing::Test {
+  protected:
+    // The plain world: fixture bitmaps, six empty areas, room for the
+    // starting items.
+    void SetUp() override {
+        for (const auto& entry : fs::directory_iterator(".")) {
+            chmod(entry.path().c_str(), 0755);
+            fs::remove_all(entry.path());
+        }
+        writeAllBitmaps();
+        writeEmptyWorld();
+        writeTextFile("level00.dat", "0 0 8\n");
+    }
+    void TearDown() override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+        }
+    }
+
+    // The game's standard output and error from a start-up.
+    std::pair<std::string, std::string> startGame() {
+        capture.take();
+        ErrorCapture errors;
+        { Engine game(game::screenWidth, game::screenHeight, false); }
+        return {capture.take(), errors.text()};
+    }
+
+    TempDir dir;
+    ConsoleCapture capture;
+};
+
+}  // namespace
+
+TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
+    const std::string bigWord(10 * 1024 * 1024, 'b');
+    const Hostile cases[] = {
+        {"a FIFO as a map", "level00.map",
+         [] {
+             removeFile("level00.map");
+             mkfifo("level00.map", 0644);
+         },
+         [] { removeFile("level00.map"); },
+         "setUpTiles: level00.map: cannot be read: a named pipe (FIFO), not a regular file\n",
+         "level00.map: cannot be read: a named pipe (FIFO), not a regular file (the game cannot "
+         "show area (0,0))",
+         "level00.map (cannot be read: a named pipe (FIFO), not a regular file)", Save::Kept,
+         Save::Replaced},
+        {"a FIFO as a data file", "level10.dat",
+         [] {
+             removeFile("level10.dat");
+             mkfifo("level10.dat", 0644);
+         },
+         [] { removeFile("level10.dat"); },
+         "setAreaData: level10.dat: cannot be read: a named pipe (FIFO), not a regular file\n",
+         "level10.dat: cannot be read: a named pipe (FIFO)", "level10.dat (cannot be read",
+         Save::Kept, Save::Replaced},
+        {"a FIFO as an NPC file", "level00.npc",
+         [] {
+             npcArea("");
+             removeFile("level00.npc");
+             mkfifo("level00.npc", 0644);
+         },
+         [] {
+             npcArea("");
+             removeFile("level00.npc");
+         },
+         "setAreaData: level00.npc: cannot be read: a named pipe (FIFO), not a regular file\n",
+         "level00.npc: cannot be read: a named pipe (FIFO), not a regular file, but area (0,0) "
+         "has 1 NPCs",
+         "level00.npc (cannot be read: a named pipe", Save::Kept, Save::Replaced},
+        {"a FIFO as a bitmap", "npc.bmp",
+         [] {
+             removeFile("npc.bmp");
+             mkfifo("npc.bmp", 0644);
+         },
+         nullptr, "", "npc.bmp: cannot be loaded: Couldn't open ./npc.bmp: a named pipe (FIFO)", "",
+         Save::Kept, Save::Kept},
+        {"a directory as a level file", "level11.map",
+         [] {
+             removeFile("level11.map");
+             makeDirectory("level11.map");
+         },
+         nullptr, "", "level11.map: cannot be read: Is a directory",
+         "level11.map (cannot be read: Is a directory; never replaced while it cannot be read)",
+         Save::Kept, Save::Kept},
+        {"/dev/zero linked as a level file", "level10.dat",
+         [] {
+             removeFile("level10.dat");
+             symlink("/dev/zero", "level10.dat");
+         },
+         [] { removeFile("level10.dat"); },
+         "setAreaData: level10.dat: cannot be read: a device, not a regular file\n",
+         "level10.dat: cannot be read: a device, not a regular file",
+         "level10.dat (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
+        {"an unreadable file", "level10.dat",
+         [] {
+             writeTextFile("level10.dat", "3 0 0\n");
+             chmod("level10.dat", 0);
+         },
+         [] { removeFile("level10.dat"); },
+         "setAreaData: level10.dat: cannot be read: Permission denied\n",
+         "level10.dat: cannot be read: Permission denied",
+         "level10.dat (cannot be read: Permission denied; never replaced while it cannot be "
+         "read)",
+         Save::Kept, Save::Kept, true},
+        {"a 10 MB word", "level00.npc", [&] { npcArea("10 20 " + bigWord + "\n"); },
+         [] { npcArea("10 20 " + std::string(npcTextLength, 'b') + "\n"); }, "",
+         "level00.npc: the word is longer than 254 characters",
+         "level00.npc (read only in part: the game reads less than it holds)", Save::Kept,
+         Save::Replaced},
+        {"extra words", "level00.npc", [] { npcArea("10 20 Hello there\n"); },
+         [] { npcArea("10 20 Hello\n"); }, "", "level00.npc: holds more than one word",
+         "level00.npc (read only in part", Save::Kept, Save::Replaced},
+        {"extra numbers", "level20.map",
+         [] { writeTextFile("level20.map", uniformMap(0) + " 7 7\n"); }, nullptr, "",
+         "level20.map: holds more than 260 numbers", "level20.map (read only in part", Save::Kept,
+         Save::Replaced},
+        {"a dangling link", "level10.dat",
+         [] {
+             removeFile("level10.dat");
+             symlink("nowhere/level10.dat", "level10.dat");
+         },
+         [] { removeFile("level10.dat"); }, "", "level10.dat: missing", "level10.dat (missing)",
+         Save::Kept, Save::Refused},
+        {"a read-only level file", "level10.map", [] { chmod("level10.map", 0444); }, nullptr, "",
+         "", "level10.map (read-only)", Save::Kept, Save::Replaced},
+        {"blank padding at the limits", "level00.npc",
+         [] {
+             writeTextFile("level00.dat", padded("0 1 8", 1 << 20));
+             writeTextFile("level00.npc", padded("10 20 " + word254, 1 << 20));
+         },
+         [] { npcArea("10 20 " + word254 + "\n"); }, "", "", "", Save::Replaced, Save::Replaced},
+    };
+    for (const Hostile& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        std::string reference;
+        if (c.asTheGameSeesIt) {
+            c.asTheGameSeesIt();
+            reference = startGame().first;
+            SetUp();
+        }
+        c.make();
+        std::unique_ptr<WithoutOverride> ordinaryUser;
+        if (c.needsNoOverride) {
+            ordinaryUser = std::make_unique<WithoutOverride>();
+            ASSERT_TRUE(ordinaryUser->ok);
+            const int fd = open(c.file, O_RDONLY | O_NONBLOCK);
+            ASSERT_LT(fd, 0) << "the capabilities were not dropped";
+        }
+
+        // The game: what it prints on its console is what it prints for the
+        // world as it sees it; why goes to the error stream.
+        const auto [out, err] = startGame();
+        if (c.asTheGameSeesIt) {
+            EXPECT_EQ(out, reference);
+        }
+        EXPECT_EQ(err, c.gameError);
+
+        // The validator names the file and why.
+        const std::vector<std::string> problems = WorldValidator(".").run();
+        const bool named =
+            std::any_of(problems.begin(), problems.end(), [&](const std::string& line) {
+                return std::string(c.validatorLine).empty() ||
+                       line.find(c.validatorLine) != std::string::npos;
+            });
+        EXPECT_TRUE(named) << c.validatorLine;
+
+        // The editor shows it, and saves twice.
+        const std::string before = fs::is_regular_file(c.file) ? bytesOf(c.file) : "";
+        const auto type = fs::symlink_status(c.file).type();
+        {
+            EditorApp editor(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+            ASSERT_TRUE(editor.ready());
+            ASSERT_TRUE(editor.frame());
+            EXPECT_NE(editor.message().find(c.editorNote), std::string::npos) << editor.message();
+            for (const Save expected : {c.first, c.second}) {
+                pressSave();
+                ASSERT_TRUE(editor.frame());
+                const std::string said = editor.message();
+                switch (expected) {
+                    case Save::Kept:
+                        EXPECT_EQ(fs::symlink_status(c.file).type(), type) << said;
+                        if (type == fs::file_type::regular) {
+                            EXPECT_EQ(bytesOf(c.file), before) << said;
+                        }
+                        if (std::string(c.editorNote).size() > 0) {
+                            EXPECT_NE(said.find(c.file), std::string::npos) << said;
+                        }
+                        break;
+                    case Save::Replaced:
+                        EXPECT_TRUE(fs::is_regular_file(c.file)) << said;
+                        EXPECT_EQ(said.find("Not saved"), std::string::npos) << said;
+                        break;
+                    case Save::Refused:
+                        EXPECT_EQ(said.rfind("Not saved: ", 0), 0u) << said;
+                        EXPECT_NE(said.find("Nothing was replaced"), std::string::npos) << said;
+                        EXPECT_EQ(fs::symlink_status(c.file).type(), type) << said;
+                        break;
+                }
+            }
+        }
+        // No temporary file is ever left behind.
+        for (const auto& entry : fs::directory_iterator(".")) {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        }
+        ordinaryUser.reset();
+    }
+}
+
+TEST_F(HostileWorldTest, ASymlinkedLevelFileStaysALinkAndItsTargetGetsTheSave) {
+    makeDirectory("shared");
+    writeTextFile("shared/level10.dat", "2 0 0\n");
+    chmod("shared/level10.dat", 0640);
+    removeFile("level10.dat");
+    ASSERT_EQ(symlink("shared/level10.dat", "level10.dat"), 0);
+    chmod("level10.map", 0444);
+
+    // The game and the validator read through the link.
+    {
+        capture.take();
+        Engine game(game::screenWidth, game::screenHeight, false);
+        EXPECT_EQ(game.areas[2]->getNumBadGuys(), 2);
+    }
+    for (const std::string& line : WorldValidator(".").run()) {
+        EXPECT_EQ(line.find("level10.dat"), std::string::npos) << line;
+    }
+
+    EditorApp editor(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+    ASSERT_TRUE(editor.ready());
+    ASSERT_TRUE(editor.frame());
+    editor.editor().goTo(RIGHT);
+    editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+    pressSave();
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_NE(editor.message().find("Saved the 18 level files"), std::string::npos)
+        << editor.message();
+    EXPECT_TRUE(fs::is_symlink("level10.dat"));
+    EXPECT_EQ(bytesOf("shared/level10.dat"), "3 0 0\n");
+    // Never wider than before: the target's and the read-only file's modes.
+    EXPECT_EQ(fs::status("shared/level10.dat").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(fs::status("level10.map").permissions(),
+              fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    for (const char* where : {".", "shared"}) {
+        for (const auto& entry : fs::directory_iterator(where)) {
+            EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+        }
+    }
+}
+
+TEST_F(HostileWorldTest, ALevelFileThatBecomesADirectoryBeforeASaveLetsItReplaceNothing) {
+    EditorApp editor(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+    ASSERT_TRUE(editor.ready());
+    ASSERT_TRUE(editor.frame());
+    editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+    removeFile("level11.map");
+    makeDirectory("level11.map");
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_NE(editor.message().find("Left untouched: level11.map (changed on disk since it was "
+                                    "opened). Ctrl+S again replaces them."),
+              std::string::npos)
+        << editor.message();
+    EXPECT_EQ(bytesOf("level00.dat"), "1 0 8\n");
+
+    // The second Ctrl+S asks for it: the whole save is refused.
+    pressSave();
+    ASSERT_TRUE(editor.frame());
+    EXPECT_EQ(editor.message(), "Not saved: " + dir.path() +
+                                    "/level11.map is a directory. Nothing was replaced; your edits "
+                                    "stay in the window.");
+    EXPECT_EQ(bytesOf("level00.dat"), "1 0 8\n");
+    EXPECT_TRUE(fs::is_directory("level11.map"));
+    EXPECT_TRUE(editor.editor().unsaved());
+    for (const auto& entry : fs::directory_iterator(".")) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
