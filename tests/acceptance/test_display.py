@@ -51,6 +51,9 @@ class DisplayTest(unittest.TestCase):
 
     def start(self, server, **variables):
         env = server.env()
+        # No sound card here: SDL's silent audio driver keeps standard error
+        # to what the display says.
+        env["SDL_AUDIODRIVER"] = "dummy"
         env.update(variables)
         game = harness.Game(self.dir, env)
         self.games.append(game)

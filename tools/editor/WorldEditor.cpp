@@ -428,7 +428,9 @@ WorldEditor::SaveResult WorldEditor::save() {
                 ? std::string("the 18 level files")
                 : std::to_string(written.size()) + " of the 18 level files") +
            " in " + dir +
-           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") + ".";
+           (copied > 0 ? " and " + std::to_string(copied) + " bitmaps the world lacked" : "") +
+           (soundsCopied > 0 ? " and " + std::to_string(soundsCopied) + " sounds it lacked" : "") +
+           ".";
     if (!leftAlone.empty()) {
         note += " Left untouched: " + grouped(leftAlone) + ". Ctrl+S again replaces them.";
     }
