@@ -62,7 +62,8 @@ done
 clang++ -std=c++17 -g -O1 -Wall -Wextra -Werror \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -I"$root/src" -I"$root/tools/fuzz" $(sdl-config --cflags | sed 's/-I/-isystem /g') \
-  "$root/src/sprites/BitmapFile.cpp" "$root/tools/fuzz/BitmapFuzzer.cpp" \
+  "$root/src/sprites/BitmapFile.cpp" "$root/src/sprites/BitmapSource.cpp" \
+  "$root/src/common/ReadableFile.cpp" "$root/tools/fuzz/BitmapFuzzer.cpp" \
   $(sdl-config --libs) -o "$out/BitmapFuzzer"
 SDL_VIDEODRIVER=dummy run_fuzzer BitmapFuzzer bitmap 65536 "$root/tools/fuzz/bitmap.dict" \
   -malloc_limit_mb=256 ${fuzzer_args[@]+"${fuzzer_args[@]}"}

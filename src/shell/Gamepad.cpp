@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "common/GameCodes.h"
+#include "shell/PadPlatform.h"
 
 Gamepad* gamepad = nullptr;
 
@@ -34,7 +35,9 @@ void Gamepad::openFirstPad() {
 }
 
 void Gamepad::followDevice() {
-#ifdef __EMSCRIPTEN__
+    if (!padplatform::padsComeAndGo()) {
+        return;
+    }
     // The browser's SDL counts the buttons of a pad that is still there.
     if (device != nullptr && SDL_JoystickNumButtons(device.get()) == 0) {
         device.reset();
@@ -46,7 +49,6 @@ void Gamepad::followDevice() {
             learnHeldAtOpening();
         }
     }
-#endif
 }
 
 void Gamepad::learnHeldAtOpening() {

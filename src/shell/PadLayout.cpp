@@ -1,6 +1,7 @@
 #include "shell/PadLayout.h"
 
 #include "shell/LaunchOptions.h"
+#include "shell/PadPlatform.h"
 
 PlayCommand padCommandOf(PadButton button) {
     switch (button) {
@@ -44,12 +45,10 @@ PadLayout PadLayout::browserStandard() {
 }
 
 PadLayout PadLayout::forLibrary(const SDL_version& linked) {
-#ifdef __EMSCRIPTEN__
-    (void)linked;
-    return browserStandard();
-#else
+    if (padplatform::standardNumbering()) {
+        return browserStandard();
+    }
     return isSdl12Compat(linked) ? gameController() : xpad();
-#endif
 }
 
 bool PadLayout::buttonOf(Uint8 number, PadButton* button) const {

@@ -4,8 +4,6 @@
 #include <cstdio>
 #include <string>
 
-#include "common/ReadableFile.h"
-
 namespace {
 
 // The fixed part of a BMP: the 14-byte file header, the 4-byte size of the
@@ -150,32 +148,7 @@ SurfacePtr refuse(const std::string& reason) {
 }  // namespace
 
 SurfacePtr loadBitmap(const char* path) {
-#ifdef __EMSCRIPTEN__
-    // The browser's files are the packed world's, read through the web
-    // layer's own readers.
-    return loadBitmap(SDL_RWFromFile(path, "rb"));
-#else
-    ReadableFile file(path);
-    if (!file.isOpen()) {
-        // A missing file keeps the words SDL's own open gives it.
-        if (file.state() == ReadableFile::State::Missing) {
-            SDL_SetError("Couldn't open %s", path);
-        } else {
-            SDL_SetError("Couldn't open %s: %s", path, file.reason().c_str());
-        }
-        return nullptr;
-    }
-    std::FILE* stream = file.release();
-    if (stream == nullptr) {
-        SDL_SetError("Couldn't open %s", path);
-        return nullptr;
-    }
-    SDL_RWops* source = SDL_RWFromFP(stream, 1);
-    if (source == nullptr) {
-        std::fclose(stream);
-    }
-    return loadBitmap(source);
-#endif
+    return loadBitmap(openBitmapSource(path));
 }
 
 SurfacePtr loadBitmap(SDL_RWops* source) {

@@ -33,3 +33,8 @@ SurfacePtr loadBitmap(const char* path);
 // The same from an open reader, which it closes in every case; null (a
 // failed open) keeps SDL's error text.
 SurfacePtr loadBitmap(SDL_RWops* source);
+
+// Opens the file for the loader; null with SDL's error text set when it
+// cannot. Each build brings its own: the desktop's reads the file system
+// without ever waiting, the browser's the packed world.
+SDL_RWops* openBitmapSource(const char* path);
