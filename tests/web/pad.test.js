@@ -165,11 +165,15 @@ describe('a gamepad', () => {
     });
   });
 
-  test('a pad that leaves stops its walk; the page is marked while it is there', async () => {
+  test('a pad that leaves stops its walk; the page is marked and the touch controls step aside while it is there', async () => {
     await play(async (game) => {
       assert.equal(await padInUse(game), false);
+      const touchShown = () => game.page.evaluate(() => !document.getElementById('actions').hidden);
+      await game.page.evaluate(() => document.getElementById('touch-toggle').click());
+      assert.equal(await touchShown(), true);
       await wake(game);
       await poll(() => padInUse(game), 'the page to see the pad');
+      await poll(async () => !(await touchShown()), 'the touch controls to hide');
       const start = await playerX(game);
       await pad(game, 'button', RIGHT, true);
       await poll(async () => (await playerX(game)) > start + 40, 'the player to walk right');

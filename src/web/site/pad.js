@@ -16,8 +16,15 @@
     return false;
   }
 
+  // The touch controls step aside while a pad is used; a touch or their
+  // toggle shows them again.
   function watch() {
-    document.documentElement.classList.toggle('pad-in-use', padShown());
+    const inUse = padShown();
+    const was = document.documentElement.classList.contains('pad-in-use');
+    document.documentElement.classList.toggle('pad-in-use', inUse);
+    if (inUse && !was && typeof touchControls !== 'undefined') {
+      touchControls.hide();
+    }
   }
 
   window.addEventListener('gamepadconnected', watch);
