@@ -108,6 +108,11 @@ SDL_Surface* holedPicture(int w, int h, Rgb colour, int gap, int border) {
     return surface;
 }
 
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 void writeTextFile(const std::string& name, const std::string& content) {
     std::ofstream out(name, std::ios::binary);
     out << content;

@@ -63,6 +63,8 @@ void writeBitmap(const std::string& name, int w, int h, Rgb colour, int keyed = 
 // covers it only where it has pixels of its own.
 SDL_Surface* holedPicture(int w, int h, Rgb colour, int gap, int border = 0);
 void writeTextFile(const std::string& name, const std::string& content);
+// A file's bytes as they stand; "" when it cannot be read.
+std::string bytesOf(const std::string& path);
 void makeDirectory(const std::string& name);
 
 // Opens a headless 1024x768x16 video mode for tests that need no Engine.

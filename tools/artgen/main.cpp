@@ -21,6 +21,7 @@
 
 #include "ArtSet.h"
 #include "TileTypes.h"
+#include "ToolText.h"
 #include "common/Constants.h"
 
 namespace fs = std::filesystem;
@@ -37,16 +38,8 @@ int usage() {
     return 2;
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 int report(const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) {
-        std::fprintf(stderr, "artgen: %s\n", problem.c_str());
-    }
-    return problems.empty() ? 0 : 1;
+    return tooltext::report("artgen", problems);
 }
 
 // Each named file in `made` must be in `kept` with the same bytes.
@@ -55,7 +48,7 @@ void compare(const std::vector<std::string>& names, const fs::path& made, const 
     for (const std::string& name : names) {
         if (!fs::exists(kept / name)) {
             problems.push_back((kept / name).string() + " is missing");
-        } else if (readAll(kept / name) != readAll(made / name)) {
+        } else if (tooltext::readAll(kept / name) != tooltext::readAll(made / name)) {
             problems.push_back((kept / name).string() + " differs from what the art sources make");
         }
     }

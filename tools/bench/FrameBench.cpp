@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "SDL.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
@@ -434,11 +435,5 @@ int main(int argc, char** argv) {
         return peakRss();
     }
     // The report goes to stderr; stdout is the game's and goes nowhere.
-    benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksReportingOnStderr(argc, argv);
 }

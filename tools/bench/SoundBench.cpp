@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchReport.h"
 #include "SDL.h"
 #include "SDL_mixer.h"
 #include "common/Constants.h"
@@ -132,11 +133,5 @@ int main(int argc, char** argv) {
     if (std::freopen("/dev/null", "w", stdout) == nullptr) {
         std::perror("freopen");
     }
-    benchmark::Initialize(&argc, argv);
-    benchmark::ConsoleReporter reporter;
-    reporter.SetOutputStream(&std::cerr);
-    reporter.SetErrorStream(&std::cerr);
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksReportingOnStderr(argc, argv);
 }

@@ -86,11 +86,6 @@ void writeWorld(const std::string& directory, const LevelWorld& world) {
     ASSERT_TRUE(levelfiles::writeWorld(directory, world, error)) << error;
 }
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A test with the fixture bitmaps as the shipped world and a world
 // directory of its own, "world".
 class EditorTest : public ::testing::Test {

@@ -31,11 +31,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void pressSave() {
     pressKey(SDLK_s, KMOD_LCTRL);
 }

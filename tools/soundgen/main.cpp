@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "SoundSet.h"
+#include "ToolText.h"
 
 namespace fs = std::filesystem;
 
@@ -28,16 +29,8 @@ int usage() {
     return 2;
 }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
 int report(const std::vector<std::string>& problems) {
-    for (const std::string& problem : problems) {
-        std::fprintf(stderr, "soundgen: %s\n", problem.c_str());
-    }
-    return problems.empty() ? 0 : 1;
+    return tooltext::report("soundgen", problems);
 }
 
 // Makes the sounds in a fresh temporary directory and compares them with
@@ -54,7 +47,7 @@ int check(const soundgen::SoundSet& sounds, const fs::path& data) {
         for (const std::string& name : names) {
             if (!fs::exists(data / name)) {
                 problems.push_back((data / name).string() + " is missing");
-            } else if (readAll(data / name) != readAll(fresh / name)) {
+            } else if (tooltext::readAll(data / name) != tooltext::readAll(fresh / name)) {
                 problems.push_back((data / name).string() +
                                    " differs from what the sound sources make");
             }
