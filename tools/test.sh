@@ -5,10 +5,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/tools/setup.sh"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
 cmake --build "$root/build" -j2
-# The level-file readers and the bitmap picture path under libFuzzer, a
-# minute each (docs/fuzzing.md).
+# The level-file readers, the bitmap picture path and the sound path under
+# libFuzzer, half a minute each, so the whole run stays well inside half an
+# hour on a fresh machine (docs/fuzzing.md).
 fuzz_status=0
-bash "$root/tools/fuzz.sh" 60 || fuzz_status=$?
+bash "$root/tools/fuzz.sh" 30 || fuzz_status=$?
 # The suite again with AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer: any finding fails its test.
 cmake -S "$root" -B "$root/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DOSTRAVEL_SANITIZE=ON > /dev/null
