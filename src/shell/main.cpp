@@ -37,7 +37,7 @@ int main(int, char**) {
     gamepad = pad.get();
 
     // After the video, as SDL_mixer wants; silent when there is no sound.
-    auto sound = std::make_unique<SoundPlayer>(LaunchOptions::fromEnvironment().mute);
+    auto sound = std::make_unique<SoundPlayer>(options.mute);
 
     runGame(&restart, &quit);
 

@@ -14,7 +14,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -76,13 +75,7 @@ int check(const artgen::ArtSet& art, const fs::path& data, const IconDirectories
                 compare(art.iconFileNames(icons), made, directory, problems);
             }
         }
-        const std::set<std::string> made(names.begin(), names.end());
-        for (const auto& entry : fs::directory_iterator(data)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".bmp" && made.count(name) == 0) {
-                problems.push_back((data / name).string() + " is not made from the art sources");
-            }
-        }
+        tooltext::reportStrays(data, names, ".bmp", "art sources", problems);
         if (!problems.empty()) {
             problems.push_back("to rebuild the art: cmake --build BUILD_DIR --target art");
         }

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -52,13 +51,7 @@ int check(const soundgen::SoundSet& sounds, const fs::path& data) {
                                    " differs from what the sound sources make");
             }
         }
-        const std::set<std::string> made(names.begin(), names.end());
-        for (const auto& entry : fs::directory_iterator(data)) {
-            const std::string name = entry.path().filename().string();
-            if (entry.path().extension() == ".wav" && made.count(name) == 0) {
-                problems.push_back((data / name).string() + " is not made from the sound sources");
-            }
-        }
+        tooltext::reportStrays(data, names, ".wav", "sound sources", problems);
         if (!problems.empty()) {
             problems.push_back("to remake the sounds: cmake --build BUILD_DIR --target sounds");
         }
