@@ -30,15 +30,13 @@ const std::string afterAreas =
     "Map filename: level00.mapSetting tiles from file: level00.map\n"
     "Map filename: level00.mapDone!\n";
 
-// The first `count` values of the generator after srand(1), which is the
-// sequence of a program that never seeds it.
+// The first `count` values of the sequence every run of the game draws.
 std::vector<int> firstDraws(int count) {
-    srand(1);
+    RandomDraws sequence;
     std::vector<int> draws;
     for (int i = 0; i < count; ++i) {
-        draws.push_back(rand());
+        draws.push_back(sequence.next());
     }
-    srand(1);
     return draws;
 }
 
@@ -149,7 +147,7 @@ TEST_F(AreaLoadingTest, BuildsTheSixAreasInIndexOrderFromTheirFiles) {
     expectBadGuyAt(*e.areas[1]->badGuys[0], badGuyPlace(draws, 2));
     expectBadGuyAt(*e.areas[1]->badGuys[1], badGuyPlace(draws, 3));
     expectBadGuyAt(*e.areas[1]->badGuys[2], badGuyPlace(draws, 4));
-    EXPECT_EQ(rand(), draws[10]);
+    EXPECT_EQ(e.draws.next(), draws[10]);
 
     expectNpc(*e.areas[0]->npcs[0], 100, 200, "Hello");
     // An incomplete record: the position read, no text, for each NPC.
@@ -212,7 +210,7 @@ TEST_F(AreaLoadingTest, OddLevelFilesGiveEmptyOrPartialAreas) {
     EXPECT_EQ(mixed.items->getCapacity(), 2);
     // The negative counts drew nothing: the one bad guy took the first pair.
     expectBadGuyAt(*mixed.badGuys[0], badGuyPlace(draws, 0));
-    EXPECT_EQ(rand(), draws[2]);
+    EXPECT_EQ(e.draws.next(), draws[2]);
 }
 
 TEST_F(AreaLoadingTest, OnlyTheFirstAreaGetsTheStartingItemsAsFarAsTheyFit) {
@@ -291,7 +289,7 @@ TEST_F(AreaLoadingTest, CountsOverTheLimitAreLoweredToIt) {
         ASSERT_GE(place.y, 0);
         ASSERT_LE(place.y, 608);
     }
-    EXPECT_EQ(rand(), draws[20000]);
+    EXPECT_EQ(e.draws.next(), draws[20000]);
     expectNpc(*crowded.npcs[9999], 5, 6, "hi");
 
     AreaData& talkative = *e.areas[5];

@@ -1,12 +1,12 @@
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "SpriteScene.h"
 #include "common/GameCodes.h"
+#include "common/RandomDraws.h"
 #include "sprites/BadGuy.h"
 
 using namespace testsupport;
@@ -15,12 +15,12 @@ namespace {
 
 const std::string deadLines = "Setting sprite: badguy_dead.bmp\nSpriteError = 0...1\n";
 
-// The first `count` numbers that rand() gives after srand(seed).
+// The first `count` numbers of the sequence a seed starts.
 std::vector<int> drawsAfter(unsigned seed, int count) {
-    srand(seed);
+    RandomDraws sequence(seed);
     std::vector<int> draws;
     for (int i = 0; i < count; ++i) {
-        draws.push_back(rand());
+        draws.push_back(sequence.next());
     }
     return draws;
 }
@@ -50,12 +50,6 @@ bool jumpsUpLeft(const std::vector<int>& d) {
 
 class BadGuyTest : public SpriteScene {
   protected:
-    void TearDown() override {
-        // Back to the generator's unseeded sequence for whatever runs next.
-        srand(1);
-        SpriteScene::TearDown();
-    }
-
     void expectAt(BadGuy& badGuy, int x, int y) {
         EXPECT_EQ(badGuy.x, x);
         EXPECT_EQ(badGuy.y, y);
@@ -113,14 +107,14 @@ TEST_F(BadGuyTest, SteersOneStepTowardTheTargetOnOneDraw) {
                      " chasing " + std::to_string(c.targetX) + "," + std::to_string(c.targetY));
         BadGuy badGuy("badguy.bmp", c.fromX, c.fromY, true);
         badGuy.direction = c.facingBefore;
-        srand(seed);
-        badGuy.chase(c.targetX, c.targetY);
+        RandomDraws sequence(seed);
+        badGuy.chase(c.targetX, c.targetY, sequence);
         expectAt(badGuy, c.toX, c.toY);
         EXPECT_EQ(badGuy.direction, c.facing);
         EXPECT_EQ(badGuy.prevX, c.fromX);
         EXPECT_EQ(badGuy.prevY, c.fromY);
         // Exactly one number was drawn.
-        EXPECT_EQ(rand(), draws[1]);
+        EXPECT_EQ(sequence.next(), draws[1]);
 
         badGuy.moveBack();
         expectAt(badGuy, c.fromX, c.fromY);
@@ -154,12 +148,12 @@ TEST_F(BadGuyTest, JumpsDownRightOnAnEvenSignAndUpLeftOnAnOddOneOnFourDraws) {
 
         BadGuy badGuy("badguy.bmp", c.fromX, c.fromY, true);
         badGuy.direction = RIGHT;
-        srand(seed);
-        badGuy.chase(c.targetX, c.targetY);
+        RandomDraws sequence(seed);
+        badGuy.chase(c.targetX, c.targetY, sequence);
         expectAt(badGuy, std::max(0, c.fromX + offsetX), std::max(0, c.fromY + offsetY));
         EXPECT_EQ(badGuy.direction, RIGHT);
         // Trigger, sign, x offset, y offset: the fifth number is next.
-        EXPECT_EQ(rand(), draws[4]);
+        EXPECT_EQ(sequence.next(), draws[4]);
 
         badGuy.moveBack();
         expectAt(badGuy, c.fromX, c.fromY);
@@ -184,34 +178,34 @@ TEST_F(BadGuyTest, LongChaseFollowsTheGeneratorStepByStep) {
     int facing = UP;
     int downRightJumps = 0;
     int upLeftJumps = 0;
-    srand(seed);
+    RandomDraws reference(seed);
     while ((downRightJumps == 0 || upLeftJumps == 0) && expected.size() < 5000) {
         bool jump = false;
-        if (rand() % 50 != 0) {
+        if (reference.next() % 50 != 0) {
             x += 2;
             y += 2;
             facing = DOWN;
         } else {
             jump = true;
-            const int sign = rand() % 2 == 0 ? 1 : -1;
-            const int dx = rand() % 2 + 5;
-            const int dy = rand() % 2 + 5;
+            const int sign = reference.next() % 2 == 0 ? 1 : -1;
+            const int dx = reference.next() % 2 + 5;
+            const int dy = reference.next() % 2 + 5;
             x += sign * dx;
             y += sign * dy;
             (sign > 0 ? downRightJumps : upLeftJumps)++;
         }
         expected.push_back(Step{x, y, facing, jump});
     }
-    const int next = rand();
+    const int next = reference.next();
     ASSERT_GT(downRightJumps, 0);
     ASSERT_GT(upLeftJumps, 0);
 
     BadGuy badGuy("badguy.bmp", 400, 300, true);
-    srand(seed);
+    RandomDraws sequence(seed);
     int fromX = 400;
     int fromY = 300;
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        badGuy.chase(targetX, targetY);
+        badGuy.chase(targetX, targetY, sequence);
         ASSERT_EQ(badGuy.x, expected[i].x) << "chase " << i << (expected[i].jump ? " (jump)" : "");
         ASSERT_EQ(badGuy.y, expected[i].y) << "chase " << i;
         ASSERT_EQ(badGuy.direction, expected[i].facing) << "chase " << i;
@@ -220,7 +214,7 @@ TEST_F(BadGuyTest, LongChaseFollowsTheGeneratorStepByStep) {
         fromX = badGuy.x;
         fromY = badGuy.y;
     }
-    EXPECT_EQ(rand(), next);
+    EXPECT_EQ(sequence.next(), next);
 }
 
 TEST_F(BadGuyTest, DeadBadGuyKeepsItsHealthAndStandsStill) {
@@ -229,8 +223,8 @@ TEST_F(BadGuyTest, DeadBadGuyKeepsItsHealthAndStandsStill) {
     for (int health : {0, -4}) {
         SCOPED_TRACE("health " + std::to_string(health));
         BadGuy badGuy("badguy.bmp", 200, 150, true);
-        srand(seed);
-        badGuy.chase(500, 500);
+        RandomDraws first(seed);
+        badGuy.chase(500, 500, first);
         badGuy.health = health;
 
         EXPECT_FALSE(badGuy.isAlive());
@@ -240,11 +234,11 @@ TEST_F(BadGuyTest, DeadBadGuyKeepsItsHealthAndStandsStill) {
         EXPECT_TRUE(shows(badGuy, art::badGuyDead));
 
         // Neither chase (which draws nothing) nor moveBack moves it.
-        srand(seed);
-        badGuy.chase(500, 500);
+        RandomDraws sequence(seed);
+        badGuy.chase(500, 500, sequence);
         expectAt(badGuy, 202, 152);
         EXPECT_EQ(badGuy.prevX, 200);
-        EXPECT_EQ(rand(), draws[0]);
+        EXPECT_EQ(sequence.next(), draws[0]);
         badGuy.moveBack();
         expectAt(badGuy, 202, 152);
 
@@ -264,8 +258,8 @@ TEST_F(BadGuyTest, RevivedBadGuyChasesWithTheDeadPicture) {
 
     badGuy.health = 100;
     EXPECT_TRUE(badGuy.isAlive());
-    srand(seed);
-    badGuy.chase(500, 500);
+    RandomDraws sequence(seed);
+    badGuy.chase(500, 500, sequence);
     expectAt(badGuy, 202, 152);
     EXPECT_TRUE(shows(badGuy, art::badGuyDead));
 
@@ -290,7 +284,8 @@ TEST_F(BadGuyTest, MissingDeadPictureIsTriedAgainAtEveryCheck) {
     EXPECT_FALSE(badGuy.isAlive());
     EXPECT_EQ(console(), retry);
     // chase and moveBack ask too, and so try once more each.
-    badGuy.chase(500, 500);
+    RandomDraws sequence;
+    badGuy.chase(500, 500, sequence);
     EXPECT_EQ(console(), retry);
     badGuy.moveBack();
     EXPECT_EQ(console(), retry);

@@ -1,10 +1,18 @@
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "BitmapFields.h"
 #include "TestSupport.h"
+#include "WithoutOverride.h"
 #include "engine/Engine.h"
 #include "sprites/BitmapFile.h"
 #include "sprites/Sprite.h"
@@ -363,4 +371,70 @@ TEST_F(BitmapFileTest, AReaderThatDidNotOpenKeepsItsError) {
     } else {
         EXPECT_STREQ(SDL_GetError(), "Error reading from datastream");
     }
+}
+
+// A picture the system will not open, or that is no file at all, prints
+// SDL's own words on the console, as a missing one or an empty one does;
+// why goes to the error stream only. The game never reads a pipe or a
+// device, so it never waits on one.
+TEST_F(BitmapFileTest, APictureThatCannotBeOpenedSaysSdlsWordsAndTellsWhyOnTheErrorStream) {
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        const char* console;  // after "Unable to load bitmap: "
+        const char* error;    // on standard error
+        bool needsNoOverride;
+    };
+    const Case cases[] = {
+        {"missing", [] {}, "Couldn't open key.bmp", "", false},
+        {"no permission",
+         [] {
+             writeBitmap("key.bmp", 16, 16, art::key);
+             chmod("key.bmp", 0);
+         },
+         "Couldn't open key.bmp", "key.bmp: cannot be read: Permission denied\n", true},
+        {"a loop of links",
+         [] {
+             symlink("loop.bmp", "key.bmp");
+             symlink("key.bmp", "loop.bmp");
+         },
+         "Couldn't open key.bmp", "key.bmp: cannot be read: Too many levels of symbolic links\n",
+         false},
+        {"a socket",
+         [] {
+             const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strcpy(address.sun_path, "key.bmp");
+             bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+             close(fd);
+         },
+         "Couldn't open key.bmp", "key.bmp: cannot be read: No such device or address\n", false},
+        {"a named pipe", [] { mkfifo("key.bmp", 0644); }, "Error reading from datastream",
+         "key.bmp: cannot be read: a named pipe (FIFO), not a regular file\n", false},
+        {"a device", [] { symlink("/dev/zero", "key.bmp"); }, "Error reading from datastream",
+         "key.bmp: cannot be read: a device, not a regular file\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("key.bmp");
+        std::remove("loop.bmp");
+        c.make();
+        std::unique_ptr<WithoutOverride> ordinaryUser;
+        if (c.needsNoOverride) {
+            ordinaryUser = std::make_unique<WithoutOverride>();
+            ASSERT_TRUE(ordinaryUser->ok);
+        }
+        console();
+        ErrorCapture errors;
+        Sprite sprite("key.bmp", 10, 10, true);
+        EXPECT_TRUE(sprite.error);
+        EXPECT_EQ(console(),
+                  std::string("Sprite Constructor: Unable to load bitmap: ") + c.console + "\n");
+        EXPECT_EQ(errors.text(), c.error);
+        ordinaryUser.reset();
+        chmod("key.bmp", 0644);
+    }
+    std::remove("key.bmp");
+    std::remove("loop.bmp");
 }

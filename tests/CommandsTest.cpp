@@ -279,7 +279,7 @@ TEST_F(CommandsTest, ReviveRaisesTheAreasBadGuysWhoKeepTheirDeadPicture) {
     EXPECT_TRUE(hidden.visible);
 
     // Alive again for the next update: it chases the player at (655, 55).
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     game->update();
     EXPECT_EQ(fallen.x, 302);
     EXPECT_EQ(fallen.y, 298);

@@ -111,7 +111,6 @@ class CrowdTest : public GameTest {
     // `places` puts the first bad guys where a case needs them.
     std::vector<std::string> play(bool spatialIndex, int frames, Hold hold, const Places& places,
                                   const Arrangement& arrange) {
-        srand(1);
         startEngine();
         game->spatialIndex = spatialIndex;
         AreaData& area = game->currentArea();

@@ -124,7 +124,7 @@ TEST_F(DrawingTest, FirstShotHasNoSizeUntilTheDrawOfTheFrameItWasFiredIn) {
     player().setPosition(380, 300);
     player().move(RIGHT);
     badGuy(0).setPosition(425, 300);
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     pressKey(SDLK_SPACE);
     handleEvents(&restart, &quit);
     game->update();

@@ -201,9 +201,8 @@ class PadPlayTest : public GameTest {
         engine = nullptr;
         SDL_Quit();
         releaseAllKeys();
-        srand(7);
         restart = quit = false;
-        startEngine();
+        startEngine(RandomDraws(7));
         console();
         Gamepad pad(script.layout);
         gamepad = byPad ? &pad : nullptr;

@@ -116,7 +116,7 @@ TEST_F(PlayScenarioTest, BadGuyHurtsOncePerFrameOfContactAndBothStepBack) {
 
     // The bad guy waits just left of the player, who walks into it.
     badGuy(0).setPosition(620, 55);
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     holdKey(SDLK_LEFT);
     for (int frame = 1; frame <= 3; ++frame) {
         runFrames(1);
@@ -147,7 +147,7 @@ TEST_F(PlayScenarioTest, TwentyShotsKillABadGuyWhoStaysDeadThroughARestartUntilE
     // Close to the left of the player, the bad guy is hit in the frame of
     // every shot, so it is stopped there each time and never reaches him.
     badGuy(0).setPosition(614, 50);
-    seedSteadyChase(40);
+    game->draws = steadyChase(40);
     pressKey(SDLK_w);
     for (int hit = 1; hit <= 20; ++hit) {
         press(SDLK_SPACE);

@@ -304,7 +304,7 @@ TEST_F(GameEventsTest, EachEventIsToldInTheFrameItHappens) {
     EXPECT_EQ(press(SDLK_SPACE), std::vector<E>{E::ShotFired});
 
     // A bad guy in the shot's way, hit until it dies.
-    seedSteadyChase(100);
+    game->draws = steadyChase(100);
     home().badGuys[0]->setPosition(614, 50);
     home().badGuys[0]->health = 10;
     EXPECT_EQ(press(SDLK_SPACE), (std::vector<E>{E::ShotFired, E::ShotHit}));
@@ -446,7 +446,7 @@ TEST_F(DiskAudioTest, EachEffectSoundsInItsOrderNearItsFrameAndNothingAfterM) {
     playPaced(10);
     pressPaced(SDLK_w);
     playPaced(10);
-    seedSteadyChase(400);
+    game->draws = steadyChase(400);
     home().badGuys[0]->setPosition(560, 50);
     pressPaced(SDLK_SPACE);
     playPaced(20);

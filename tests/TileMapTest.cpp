@@ -222,7 +222,6 @@ TEST_F(TileMapTest, NumbersOutsideTheTileTypesLeaveTheCellAsItWas) {
     writeTextFile("level00.map", mapWith(0, {{44, "21"}, {45, "37"}, {46, "-1"}}));
     writeTextFile("level10.map", mapWith(2, {{44, "37"}, {45, "3"}, {46, "-1"}, {47, "99"}}));
     writeTextFile("level00.dat", "1 0 0\n");  // a bad guy far away runs the wall tests too
-    srand(1);
     Engine& e = startEngine();
     ASSERT_FALSE(e.error);
     EXPECT_EQ(e.tiles[45], nullptr);

@@ -53,7 +53,7 @@ TEST_F(UpdateTest, NewAreasTilesAreInPlaceBeforeTheFramesCollisions) {
     start(areaCounts(0, 0, 0));
     BadGuy& guard = *game->areas[2]->badGuys[0];
     guard.setPosition(500, 300);
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
 
     game->update();
     EXPECT_EQ(console(), "");
@@ -107,7 +107,7 @@ TEST_F(UpdateTest, BadGuyTouchingThePlayerIsNotTestedAgainstTheShot) {
     shotAt(380, 305, RIGHT);
     playerSteps(420, 300, LEFT);
     drawFrame();
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
 
     game->update();
     EXPECT_EQ(player().health, 99);
@@ -124,7 +124,7 @@ TEST_F(UpdateTest, ShotHitsOnlyTheFirstBadGuyItMeets) {
     shotAt(190, 200, RIGHT);
     player().setPosition(700, 500);
     drawFrame();
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
 
     game->update();
     EXPECT_EQ(badGuy(0).health, 95);
@@ -146,7 +146,7 @@ TEST_F(UpdateTest, DeadBadGuyNeitherChasesNorHurtsNorBlocksNorIsHit) {
     shotAt(385, 315, RIGHT);
     playerSteps(420, 300, LEFT);
     drawFrame();
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     console();
 
     game->update();
@@ -172,7 +172,7 @@ TEST_F(UpdateTest, HurtLeavesThePlayerABoxOfNoSizeForTheRestOfTheFrame) {
     badGuy(1).setPosition(312, 312);
     lying(0).setPosition(305, 305);
     drawFrame();
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     player().move(LEFT);
 
     game->update();
@@ -247,7 +247,7 @@ TEST_F(UpdateTest, FirstBoxOnTheBoundMeetsWhateverTheSecond) {
         SCOPED_TRACE(c.what);
         startAfresh(c.counts, c.npc);
         c.place();
-        seedSteadyChase(10);
+        game->draws = steadyChase(10);
         game->update();
         c.check();
     }
@@ -303,7 +303,7 @@ TEST_F(UpdateTest, SecondBoxOnTheBoundMeetsNothingFarAway) {
         badGuy(1).setPosition(800, 100);
         drawFrame();
         c.place();
-        seedSteadyChase(10);
+        game->draws = steadyChase(10);
         game->update();
         c.check();
     }
@@ -384,7 +384,7 @@ TEST_F(UpdateTest, BadGuysLoopsRunInIndexOrderToTheEndAfterAHit) {
         player().setPosition(400, 300);
         drawFrame();
         c.place();
-        seedSteadyChase(10);
+        game->draws = steadyChase(10);
         game->collisionIndicator->visible = true;
         game->update();
         EXPECT_FALSE(game->collisionIndicator->visible);
@@ -402,7 +402,7 @@ TEST_F(UpdateTest, MissingDeadPictureIsAskedForByEveryTestThatReachesTheDeadBadG
     badGuy(1).setPosition(800, 100);
     badGuy(2).setPosition(500, 500);
     drawFrame();
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
 
     const std::string again = "Setting sprite: badguy_dead.bmp\nSpriteError = 1...1\n";
     game->update();
@@ -482,7 +482,7 @@ TEST_F(UpdateTest, SolidTilesStopThePlayerAndTheBadGuys) {
         game->tiles[212]->type = c.type;
         playerSteps(420, 300, LEFT);
         badGuy(0).setPosition(600, 500);
-        seedSteadyChase(1);
+        game->draws = steadyChase(1);
         game->update();
         EXPECT_EQ(player().x, c.solid ? 420 : 400) << "tile type " << c.type;
         EXPECT_EQ(badGuy(0).x, c.solid ? 600 : 598) << "tile type " << c.type;
@@ -526,7 +526,7 @@ TEST_F(UpdateTest, HurtPictureStaysWhileThePlayerIsStoppedAndGoesInTheFirstFreeF
     // Frame 1: the bad guy meets the player's step and hurts him.
     player().setPosition(420, 300);
     badGuy(0).setPosition(378, 300);
-    seedSteadyChase(10);
+    game->draws = steadyChase(10);
     holdKey(SDLK_LEFT);
     runFrames(1);
     EXPECT_EQ(console(), hurtPicture);

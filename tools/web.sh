@@ -132,6 +132,10 @@ case "${1:-}" in
     setup
     build
     build_blit_check
+    # The desktop game, whose console the page's is held to.
+    bash "$root/tools/setup.sh"
+    cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+    cmake --build "$root/build" -j2 --target ostravel
     node --test "$root/tests/web/"
     ;;
   bench)

@@ -47,6 +47,7 @@ ReadableFile::ReadableFile(const std::string& path) {
     } else {
         what = State::NotRegular;
         why = notRegular(status.st_mode);
+        readsAsEmpty = !S_ISSOCK(status.st_mode);
     }
     if (what != State::Open) {
         ::close(descriptor);

@@ -28,6 +28,10 @@ class ReadableFile {
 
     State state() const { return what; }
     bool isOpen() const { return what == State::Open; }
+    // A named pipe or a device: an ordinary open would have opened it, and
+    // reading it then gives nothing the game can use (this class never
+    // reads it, so it never waits on it).
+    bool readsNothing() const { return readsAsEmpty; }
     bool isDirectory() const { return isOpen() && S_ISDIR(status.st_mode); }
     // Why the file cannot be read, in the system's words ("Permission
     // denied", "Is a directory") or what it is instead of a regular file
@@ -43,6 +47,7 @@ class ReadableFile {
   private:
     int descriptor = -1;
     State what = State::Missing;
+    bool readsAsEmpty = false;
     std::string why;
     struct stat status {};
 };

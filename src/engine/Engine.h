@@ -6,6 +6,7 @@
 
 #include "SDL.h"
 #include "common/Constants.h"
+#include "common/RandomDraws.h"
 #include "engine/CoverMap.h"
 #include "engine/IndexedCrowdChecks.h"
 #include "engine/PlainCrowdChecks.h"
@@ -30,7 +31,9 @@ SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen);
 class Engine {
   public:
     // Runs every start-up step even after a failure; check error afterwards.
-    Engine(int width, int height, bool fullscreen);
+    // The bad guys' places and jumps come from draws, by default the
+    // sequence every run of the game draws.
+    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws());
     virtual ~Engine();
 
     Engine(const Engine&) = delete;
@@ -73,6 +76,9 @@ class Engine {
 
     bool error = false;
     bool reloadMap = false;
+    // The game's random numbers, one sequence for the whole run: the bad
+    // guys' start places, then their jumps (a restart does not start it over).
+    RandomDraws draws;
     int width;
     int height;
     // The display surface; SDL owns it.

@@ -51,7 +51,7 @@ void Engine::updateWith(Checks& checks) {
         AreaData& area = currentArea();
         BadGuy& badGuy = *area.badGuys[i];
         if (badGuy.isAlive()) {
-            badGuy.chase(player->x, player->y);
+            badGuy.chase(player->x, player->y, draws);
 
             if (checkCollision(*badGuy.getBox(), *player->getBox())) {
                 const bool wasAlive = player->health > 0;

@@ -1,7 +1,5 @@
 #include "sprites/BadGuy.h"
 
-#include <cstdlib>
-
 #include "common/Constants.h"
 
 BadGuy::BadGuy(const char* file, int x, int y, bool visible) : Sprite(file, x, y, visible) {}
@@ -18,7 +16,7 @@ bool BadGuy::isAlive() {
     return false;
 }
 
-void BadGuy::chase(int targetX, int targetY) {
+void BadGuy::chase(int targetX, int targetY, RandomDraws& draws) {
     if (!isAlive()) {
         return;
     }
@@ -26,7 +24,7 @@ void BadGuy::chase(int targetX, int targetY) {
     prevY = y;
     int offsetX = 0;
     int offsetY = 0;
-    if (rand() % 50 != 0) {
+    if (draws.next() % 50 != 0) {
         if (targetX < x) {
             offsetX = -speed;
             direction = LEFT;
@@ -45,9 +43,9 @@ void BadGuy::chase(int targetX, int targetY) {
         }
     } else {
         // A jump goes down-right or up-left, whatever the target.
-        int sign = (rand() % 2 == 0) ? 1 : -1;
-        offsetX = sign * (rand() % speed + 5);
-        offsetY = sign * (rand() % speed + 5);
+        int sign = (draws.next() % 2 == 0) ? 1 : -1;
+        offsetX = sign * (draws.next() % speed + 5);
+        offsetY = sign * (draws.next() % speed + 5);
     }
     setPosition(x + offsetX, y + offsetY);
 }

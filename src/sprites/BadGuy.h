@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/GameCodes.h"
+#include "common/RandomDraws.h"
 #include "sprites/Sprite.h"
 
 // An enemy that chases the player and hurts him on contact.
@@ -13,8 +14,9 @@ class BadGuy : public Sprite {
     // Never changes health.
     bool isAlive();
     int getDamage() const { return damage; }
-    // One step toward the target, or now and then a random jump.
-    void chase(int targetX, int targetY);
+    // One step toward the target, or now and then a random jump; the
+    // numbers come from the game's draws.
+    void chase(int targetX, int targetY, RandomDraws& draws);
     // Back to where the last chase began.
     void moveBack();
 

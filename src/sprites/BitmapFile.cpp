@@ -148,7 +148,22 @@ SurfacePtr refuse(const std::string& reason) {
 }  // namespace
 
 SurfacePtr loadBitmap(const char* path) {
-    return loadBitmap(openBitmapSource(path));
+    std::string why;
+    SurfacePtr loaded = loadBitmap(openBitmapSource(path, why));
+    if (!why.empty()) {
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s: cannot be read: %s\n", path, why.c_str());
+    }
+    return loaded;
+}
+
+SurfacePtr loadBitmapSayingWhy(const char* path) {
+    std::string why;
+    SurfacePtr loaded = loadBitmap(openBitmapSource(path, why));
+    if (!why.empty()) {
+        SDL_SetError("Couldn't open %s: %s", path, why.c_str());
+    }
+    return loaded;
 }
 
 SurfacePtr loadBitmap(SDL_RWops* source) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "SDL.h"
 #include "common/SurfacePtr.h"
 
@@ -11,12 +13,15 @@
 inline constexpr int maxBitmapWidth = 16383;
 inline constexpr int maxBitmapHeight = 65535;
 
-// Loads a BMP file for the game and its tools: the surface, or null with
-// SDL's error text saying why. A missing file keeps the open's own text
-// ("Couldn't open X.bmp") on every SDL 1.2 implementation, because the
-// loader is only asked when there is a file to read; a file the system
-// refuses, and a named pipe, a device or a socket (never read, so never
-// waited on), add the reason ("Couldn't open X.bmp: Permission denied").
+// Loads a BMP file for the game: the surface, or null with SDL's error
+// text saying why, in SDL 1.2's own words on every SDL 1.2 implementation,
+// because the loader is only asked when there is a file to read. A file
+// that cannot be opened (missing, refused by the system, a loop of links, a
+// socket) says "Couldn't open X.bmp"; a named pipe or a device, which
+// SDL's open would open and find empty, says "Error reading from
+// datastream" (it is never read, so never waited on). What the system
+// said beyond that goes to the error stream ("X.bmp: cannot be read:
+// Permission denied"), never to the game's console.
 //
 // A world's bitmaps come from anyone, so the header is checked before SDL's
 // loader sees it, and the loaded surface before anyone uses it. A file that
@@ -30,11 +35,16 @@ inline constexpr int maxBitmapHeight = 65535;
 // pixels). Files that are not BMPs are left to SDL.
 SurfacePtr loadBitmap(const char* path);
 
+// The same for the tools, whose reports say why: a file the system refuses,
+// a named pipe, a device or a socket reads "Couldn't open X.bmp: <why>".
+SurfacePtr loadBitmapSayingWhy(const char* path);
+
 // The same from an open reader, which it closes in every case; null (a
 // failed open) keeps SDL's error text.
 SurfacePtr loadBitmap(SDL_RWops* source);
 
 // Opens the file for the loader; null with SDL's error text set when it
-// cannot. Each build brings its own: the desktop's reads the file system
+// cannot, and what the system said beyond SDL's words in `why` ("" when
+// nothing). Each build brings its own: the desktop's reads the file system
 // without ever waiting, the browser's the packed world.
-SDL_RWops* openBitmapSource(const char* path);
+SDL_RWops* openBitmapSource(const char* path, std::string& why);

@@ -1,6 +1,6 @@
 // How the desktop opens a bitmap for the loader: through the world's one
 // open that never waits, so a named pipe or a device in place of a picture
-// is a failed load with its reason. (The browser build has its own, in the
+// is a failed load, never read. (The browser build has its own, in the
 // web layer: src/web/WebBitmapSource.cpp.)
 
 #include <cstdio>
@@ -8,14 +8,18 @@
 #include "common/ReadableFile.h"
 #include "sprites/BitmapFile.h"
 
-SDL_RWops* openBitmapSource(const char* path) {
+SDL_RWops* openBitmapSource(const char* path, std::string& why) {
     ReadableFile file(path);
     if (!file.isOpen()) {
-        // A missing file keeps the words SDL's own open gives it.
-        if (file.state() == ReadableFile::State::Missing) {
-            SDL_SetError("Couldn't open %s", path);
+        // SDL's own words: its open fails, or (a named pipe, a device) it
+        // opens and reads nothing.
+        if (file.state() != ReadableFile::State::Missing) {
+            why = file.reason();
+        }
+        if (file.readsNothing()) {
+            SDL_SetError("Error reading from datastream");
         } else {
-            SDL_SetError("Couldn't open %s: %s", path, file.reason().c_str());
+            SDL_SetError("Couldn't open %s", path);
         }
         return nullptr;
     }

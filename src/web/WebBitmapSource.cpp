@@ -4,6 +4,6 @@
 
 #include "sprites/BitmapFile.h"
 
-SDL_RWops* openBitmapSource(const char* path) {
+SDL_RWops* openBitmapSource(const char* path, std::string& /*why*/) {
     return SDL_RWFromFile(path, "rb");
 }

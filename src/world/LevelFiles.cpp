@@ -27,6 +27,7 @@ File openForReading(const std::string& path, FileOutcome& outcome) {
     ReadableFile file(path);
     outcome.state = file.state();
     outcome.reason = file.reason();
+    outcome.readsNothing = file.readsNothing();
     if (!file.isOpen()) {
         return nullptr;
     }
@@ -36,6 +37,11 @@ File openForReading(const std::string& path, FileOutcome& outcome) {
     outcome.stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim.tv_sec,
                      info.st_mtim.tv_nsec};
     return File(file.release());
+}
+
+// Reads the open file, or nothing for a file that reads as empty.
+LevelReader readerOf(const File& file) {
+    return file ? LevelReader(file.get()) : LevelReader(std::string_view());
 }
 
 const char* extension(LevelFile kind) {
@@ -88,10 +94,10 @@ std::string FileOutcome::problem() const {
 MapRead readMap(const std::string& path, bool lookBeyond) {
     MapRead read;
     File file = openForReading(path, read.file);
-    if (!file) {
+    if (!read.file.opened()) {
         return read;
     }
-    LevelReader reader(file.get());
+    LevelReader reader = readerOf(file);
     read.map = readMapNumbers(reader, game::tileCount);
     if (lookBeyond && read.map.complete) {
         int extra = 0;
@@ -104,10 +110,10 @@ MapRead readMap(const std::string& path, bool lookBeyond) {
 DataRead readData(const std::string& path, bool lookBeyond) {
     DataRead read;
     File file = openForReading(path, read.file);
-    if (!file) {
+    if (!read.file.opened()) {
         return read;
     }
-    LevelReader reader(file.get());
+    LevelReader reader = readerOf(file);
     read.counts = readDataCounts(reader);
     if (lookBeyond && !read.counts.failed) {
         int extra = 0;
@@ -120,10 +126,10 @@ DataRead readData(const std::string& path, bool lookBeyond) {
 NpcRead readNpc(const std::string& path, bool lookBeyond) {
     NpcRead read;
     File file = openForReading(path, read.file);
-    if (!file) {
+    if (!read.file.opened()) {
         return read;
     }
-    LevelReader reader(file.get());
+    LevelReader reader = readerOf(file);
     read.record = readNpcRecord(reader);
     if (lookBeyond && !read.record.failed) {
         reader.readWord(read.following, npcTextLength);

@@ -56,7 +56,13 @@ struct FileOutcome {
     // What the file was when read, to tell later whether it changed.
     FileStamp stamp;
 
+    // A named pipe or a device: opened as the game has always opened one,
+    // and read as a file that holds nothing (never waited on or read).
+    bool readsNothing = false;
+
     bool found() const { return state == ReadableFile::State::Open; }
+    // Whether the game opens it: found, or a file that reads as empty.
+    bool opened() const { return found() || readsNothing; }
     // Read as a regular file, so what was read is all there is to it.
     bool readable() const { return found() && !directory; }
     // "missing" or "cannot be read: <reason>" ("" for a regular file).
@@ -94,7 +100,8 @@ struct NpcRead {
 FileOutcome look(const std::string& path);
 
 // Each reads the file once, from its beginning, as the game does; file
-// tells whether it could be opened. lookBeyond also reads on past the last
+// tells whether it could be opened. A named pipe or a device is read as an
+// empty file. lookBeyond also reads on past the last
 // field the game takes.
 MapRead readMap(const std::string& path, bool lookBeyond = false);
 DataRead readData(const std::string& path, bool lookBeyond = false);

@@ -2,7 +2,6 @@
 // files, the tile clips, the current area's tiles and their drawing.
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "common/Constants.h"
@@ -24,9 +23,9 @@ int limitCount(int count, const char* what) {
     return count;
 }
 
-// A file there that cannot be read is passed over as a missing one is; the
-// console of the game stays as it always was, and why goes to the error
-// stream.
+// A file there that cannot be opened is passed over as a missing one is,
+// and a named pipe or a device is read as an empty file; the console of the
+// game stays as it always was, and why goes to the error stream.
 void reportUnreadable(const char* operation, const std::string& name,
                       const levelfiles::FileOutcome& file) {
     if (file.state == ReadableFile::State::NotRegular ||
@@ -51,7 +50,7 @@ void Engine::setAreaData() {
                              read.data.file);
 
             DataCounts counts;
-            if (read.data.file.found()) {
+            if (read.data.file.opened()) {
                 counts = read.data.counts;
                 if (counts.failed) {
                     printf("setAreaData: Failed to read data file.\n");
@@ -72,8 +71,8 @@ void Engine::setAreaData() {
             }
 
             for (int k = 0; k < area->getNumBadGuys(); ++k) {
-                const int r1 = rand();
-                const int r2 = rand();
+                const int r1 = draws.next();
+                const int r2 = draws.next();
                 const int y = r1 % game::playFieldHeight;
                 const int x = r2 % game::playFieldWidth;
                 area->badGuys[k] = std::make_unique<BadGuy>(game::badGuyBitmap, x, y, true);
@@ -85,7 +84,7 @@ void Engine::setAreaData() {
             if (read.npcRead) {
                 reportUnreadable("setAreaData", levelfiles::fileName(column, row, LevelFile::Npc),
                                  read.npc.file);
-                if (read.npc.file.found()) {
+                if (read.npc.file.opened()) {
                     record = read.npc.record;
                 }
             }
@@ -115,12 +114,13 @@ bool Engine::setUpTiles() {
 
     const std::string mapFilename = area.getMapFilename();
     const levelfiles::MapRead read = levelfiles::readMap(mapFilename);
-    if (!read.file.found()) {
+    if (!read.file.opened()) {
         std::fflush(stdout);
         std::fprintf(stderr, "setUpTiles: %s: %s\n", mapFilename.c_str(),
                      read.file.problem().c_str());
         return false;
     }
+    reportUnreadable("setUpTiles", mapFilename, read.file);
     const MapNumbers& map = read.map;
 
     // Cells read before a failure take their new tiles; numbers outside the

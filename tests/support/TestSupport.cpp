@@ -277,16 +277,44 @@ ProgramRun runCommand(const std::string& command) {
     return run;
 }
 
-void seedSteadyChase(int draws) {
+ErrorCapture::ErrorCapture() {
+    std::fflush(stderr);
+    saved = dup(2);
+    std::FILE* file = std::tmpfile();
+    fd = dup(fileno(file));
+    std::fclose(file);
+    dup2(fd, 2);
+}
+
+ErrorCapture::~ErrorCapture() {
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(fd);
+}
+
+std::string ErrorCapture::text() const {
+    std::fflush(stderr);
+    std::string all;
+    char buffer[4096];
+    ssize_t n = 0;
+    off_t at = 0;
+    while ((n = pread(fd, buffer, sizeof buffer, at)) > 0) {
+        all.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+    return all;
+}
+
+RandomDraws steadyChase(int draws) {
     for (unsigned seed = 1;; ++seed) {
-        srand(seed);
+        RandomDraws trial(seed);
         int steady = 0;
-        while (steady < draws && rand() % 50 != 0) {
+        while (steady < draws && trial.next() % 50 != 0) {
             ++steady;
         }
         if (steady == draws) {
-            srand(seed);
-            return;
+            return RandomDraws(seed);
         }
     }
 }
@@ -317,8 +345,8 @@ void GameTest::TearDown() {
     dir.reset();
 }
 
-Engine& GameTest::startEngine() {
-    game = std::make_unique<Engine>(1024, 768, false);
+Engine& GameTest::startEngine(RandomDraws draws) {
+    game = std::make_unique<Engine>(1024, 768, false, draws);
     engine = game.get();
     return *game;
 }

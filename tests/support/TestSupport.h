@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "SDL.h"
+#include "common/RandomDraws.h"
 #include "world/LevelFiles.h"
 
 class Engine;
@@ -48,6 +49,21 @@ class ConsoleCapture {
     int captureFd;
     std::string file;
     std::size_t consumed = 0;
+};
+
+// Captures standard error into a file while it lives.
+class ErrorCapture {
+  public:
+    ErrorCapture();
+    ~ErrorCapture();
+    ErrorCapture(const ErrorCapture&) = delete;
+    ErrorCapture& operator=(const ErrorCapture&) = delete;
+    // Everything written to standard error since the capture began.
+    std::string text() const;
+
+  private:
+    int saved = -1;
+    int fd = -1;
 };
 
 struct Rgb {
@@ -137,10 +153,9 @@ struct ProgramRun {
 // Runs a shell command in the working directory and waits for it.
 ProgramRun runCommand(const std::string& command);
 
-// Seeds rand so that none of the next `draws` values is a multiple of 50:
-// every chase in the test is then a plain step toward the player, never a
-// random jump.
-void seedSteadyChase(int draws);
+// Draws none of whose next `draws` values is a multiple of 50: every chase
+// in the test is then a plain step toward the player, never a random jump.
+RandomDraws steadyChase(int draws);
 
 // A test with its own working directory, a console capture and, once
 // startEngine() ran, an Engine reachable through the program-wide pointer.
@@ -149,8 +164,9 @@ class GameTest : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
-    // Builds the Engine from the files in the working directory.
-    Engine& startEngine();
+    // Builds the Engine from the files in the working directory, drawing
+    // from draws (by default the game's own sequence).
+    Engine& startEngine(RandomDraws draws = RandomDraws());
     // Frames in the main loop's order, without pacing.
     void runFrames(int count);
     // The drawing half of a frame, in the main loop's order: every drawn

@@ -3,7 +3,7 @@ and draws for them, through the shared fixtures (ostravel_testing): one module k
 the formats and the console texts for both.
 
     PYTHONPATH=tests python3 make_worlds.py DIR   writes DIR/open, DIR/pile, DIR/no-player,
-                                 DIR/no-levels
+                                 DIR/no-levels, DIR/sounding, DIR/chase
                                  and prints the expected texts and colours
                                  as JSON."""
 
@@ -81,6 +81,20 @@ def write_pile(directory):
                          npc="%d %d Piled\n" % PILE_NPC_AT)
 
 
+# Six bad guys chasing a player who stands still beside a person: where the
+# bad guys start and when they jump is all the game's random sequence.
+CHASE_BAD_GUYS = 6
+CHASE_NPC_AT = (675, 100)
+CHASE_NPC_WORD = "Stay_with_me"
+
+
+def write_chase(directory):
+    fixtures.write_open_world(directory, player_size=PLAYER_SIZE, projectile_size=PROJECTILE_SIZE)
+    fixtures.write_level(directory, 0, 0, fixtures.uniform_map(fixtures.area_floor(0, 0)),
+                         counts=(CHASE_BAD_GUYS, 1, 0),
+                         npc="%d %d %s\n" % (CHASE_NPC_AT[0], CHASE_NPC_AT[1], CHASE_NPC_WORD))
+
+
 def write_sounding(directory):
     """The open world with the shipped sounds."""
     write_open(directory)
@@ -93,13 +107,14 @@ def write_sounding(directory):
 def main():
     root = sys.argv[1]
     worlds = {name: os.path.join(root, name) for name in ("open", "pile", "no-player",
-                                                              "no-levels", "sounding")}
+                                                              "no-levels", "sounding", "chase")}
     for directory in worlds.values():
         os.makedirs(directory, exist_ok=True)
     write_open(worlds["open"])
     write_open(worlds["no-player"])
     write_pile(worlds["pile"])
     write_sounding(worlds["sounding"])
+    write_chase(worlds["chase"])
     os.remove(os.path.join(worlds["no-player"], "player.bmp"))
     fixtures.write_bitmaps(worlds["no-levels"])
 
@@ -117,6 +132,7 @@ def main():
         "movedRight": "moving player screen right\n" + fixtures.tile_lines("level10.map"),
         "restarted": "done!\n" + fixtures.tile_lines("level00.map"),
         "talk": "NPC NUM : 0\nNPC TEXT: %s\n" % NPC_WORD,
+        "chaseTalk": "NPC TEXT: %s\n" % CHASE_NPC_WORD,
         "listingAtStart": fixtures.inventory_listing((0, 0), STARTING_ITEMS, [EMPTY] * 5),
         "listingAfterWalk": fixtures.inventory_listing((0, 0), AREA_AFTER_WALK,
                                                        CARRIED_AFTER_WALK),

@@ -83,10 +83,9 @@ std::string crowdedWorld(Crowd crowd) {
 }
 
 // A world built from the files in `dir`, the way the game starts: the same
-// unseeded random sequence every time, the player in area (column, row).
+// random sequence every run of the game draws, the player in area (column, row).
 std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int row = 0) {
     fs::current_path(dir);
-    srand(1);
     auto world = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false);
     if (world->error) {
         std::fprintf(stderr, "cannot start the game in %s\n", dir.c_str());

@@ -35,41 +35,6 @@ void pressSave() {
     pressKey(SDLK_s, KMOD_LCTRL);
 }
 
-// Standard error into a file while it lives.
-class ErrorCapture {
-  public:
-    ErrorCapture() {
-        std::fflush(stderr);
-        saved = dup(2);
-        std::FILE* file = std::tmpfile();
-        fd = dup(fileno(file));
-        std::fclose(file);
-        dup2(fd, 2);
-    }
-    ~ErrorCapture() {
-        std::fflush(stderr);
-        dup2(saved, 2);
-        close(saved);
-        close(fd);
-    }
-    std::string text() const {
-        std::fflush(stderr);
-        std::string all;
-        char buffer[4096];
-        ssize_t n = 0;
-        off_t at = 0;
-        while ((n = pread(fd, buffer, sizeof buffer, at)) > 0) {
-            all.append(buffer, static_cast<std::size_t>(n));
-            at += n;
-        }
-        return all;
-    }
-
-  private:
-    int saved = -1;
-    int fd = -1;
-};
-
 // What the editor's saves do to the hostile file.
 enum class Save {
     Kept,      // untouched by this Ctrl+S
@@ -148,7 +113,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
              removeFile("level00.map");
              mkfifo("level00.map", 0644);
          },
-         [] { removeFile("level00.map"); },
+         [] { writeTextFile("level00.map", ""); },
          "setUpTiles: level00.map: cannot be read: a named pipe (FIFO), not a regular file\n",
          "level00.map: cannot be read: a named pipe (FIFO), not a regular file (the game cannot "
          "show area (0,0))",
@@ -159,7 +124,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
              removeFile("level10.dat");
              mkfifo("level10.dat", 0644);
          },
-         [] { removeFile("level10.dat"); },
+         [] { writeTextFile("level10.dat", ""); },
          "setAreaData: level10.dat: cannot be read: a named pipe (FIFO), not a regular file\n",
          "level10.dat: cannot be read: a named pipe (FIFO)", "level10.dat (cannot be read",
          Save::Kept, Save::Replaced},
@@ -169,14 +134,34 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
              removeFile("level00.npc");
              mkfifo("level00.npc", 0644);
          },
-         [] {
-             npcArea("");
-             removeFile("level00.npc");
-         },
+         [] { npcArea(""); },
          "setAreaData: level00.npc: cannot be read: a named pipe (FIFO), not a regular file\n",
          "level00.npc: cannot be read: a named pipe (FIFO), not a regular file, but area (0,0) "
          "has 1 NPCs",
          "level00.npc (cannot be read: a named pipe", Save::Kept, Save::Replaced},
+        {"a FIFO as the NPC file of two people", "level00.npc",
+         [] {
+             writeTextFile("level00.dat", "0 2 8\n");
+             removeFile("level00.npc");
+             mkfifo("level00.npc", 0644);
+         },
+         [] {
+             writeTextFile("level00.dat", "0 2 8\n");
+             writeTextFile("level00.npc", "");
+         },
+         "setAreaData: level00.npc: cannot be read: a named pipe (FIFO), not a regular file\n",
+         "level00.npc: cannot be read: a named pipe (FIFO), not a regular file, but area (0,0) "
+         "has 2 NPCs",
+         "level00.npc (cannot be read: a named pipe", Save::Kept, Save::Replaced},
+        {"/dev/null linked as a map", "level00.map",
+         [] {
+             removeFile("level00.map");
+             symlink("/dev/null", "level00.map");
+         },
+         [] { writeTextFile("level00.map", ""); },
+         "setUpTiles: level00.map: cannot be read: a device, not a regular file\n",
+         "level00.map: cannot be read: a device, not a regular file",
+         "level00.map (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
         {"a FIFO as a bitmap", "npc.bmp",
          [] {
              removeFile("npc.bmp");
@@ -197,7 +182,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
              removeFile("level10.dat");
              symlink("/dev/zero", "level10.dat");
          },
-         [] { removeFile("level10.dat"); },
+         [] { writeTextFile("level10.dat", ""); },
          "setAreaData: level10.dat: cannot be read: a device, not a regular file\n",
          "level10.dat: cannot be read: a device, not a regular file",
          "level10.dat (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},

@@ -10,7 +10,7 @@
 namespace {
 
 SurfacePtr load(const std::string& path) {
-    return loadBitmap(path.c_str());
+    return loadBitmapSayingWhy(path.c_str());
 }
 
 std::string sizeText(const SDL_Surface& picture) {

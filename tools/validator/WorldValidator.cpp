@@ -307,7 +307,7 @@ WorldVerdict WorldValidator::check(const LevelWorld& world, const SpriteSizes& s
 
 SpriteSizes SpriteSizes::fromDirectory(const std::string& directory) {
     const auto sizeOf = [&](const char* name) {
-        const SurfacePtr picture = loadBitmap((directory + "/" + name).c_str());
+        const SurfacePtr picture = loadBitmapSayingWhy((directory + "/" + name).c_str());
         return picture ? PictureSize{picture->w, picture->h} : PictureSize{};
     };
     SpriteSizes sizes;
