@@ -393,3 +393,45 @@ TEST_F(BadInputTest, AreaWithoutAReadableMapKeepsThePreviousTilesOnScreenAndBloc
         std::remove("level10.map");
     }
 }
+
+// A word can hold any byte but the blanks that end it. Written as it is, a
+// control character would drive the player's terminal (move the cursor,
+// retitle the window, clear it, write the clipboard): the game writes each
+// in caret form, and every other byte as it is.
+TEST_F(BadInputTest, ControlCharactersInAWordReachTheConsoleInCaretForm) {
+    struct Case {
+        std::string word;
+        std::string shown;
+    };
+    std::vector<Case> cases = {
+        {"\x1b]0;title\x07", "^[]0;title^G"},
+        {"\x1b[2J\x1b[H", "^[[2J^[[H"},
+        {"\x1b]52;c;aGk=\x07", "^[]52;c;aGk=^G"},
+        {"rub\x7fout", "rub^?out"},
+        // Ordinary words, whatever their bytes, are written as they are.
+        {"Gr\xc3\xbc\xc3\x9f_Gott!~^[", "Gr\xc3\xbc\xc3\x9f_Gott!~^["},
+    };
+    // Every control character that does not end a word.
+    for (int c = 1; c < 0x20; ++c) {
+        if (c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r') {
+            continue;
+        }
+        cases.push_back({"a" + std::string(1, static_cast<char>(c)) + "b",
+                         "a^" + std::string(1, static_cast<char>(c + 0x40)) + "b"});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        // The person stands where the player starts: they meet every frame.
+        writeTextFile("level00.dat", "0 1 0\n");
+        writeTextFile("level00.npc", "650 60 " + c.word + "\n");
+        Engine& e = startEngine();
+        ASSERT_FALSE(e.error);
+        ASSERT_EQ(e.areas[0]->npcs[0]->getText(), c.word);
+        console();
+        // The player's box takes its size when he is first drawn.
+        runFrames(3);
+        const std::string talk = "NPC NUM : 0\nNPC TEXT: " + c.shown + "\n";
+        EXPECT_EQ(console(), talk + talk);
+        game.reset();
+    }
+}

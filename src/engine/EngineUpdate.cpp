@@ -3,6 +3,7 @@
 
 #include "common/BoxTests.h"
 #include "common/Constants.h"
+#include "common/VisibleText.h"
 #include "engine/Engine.h"
 #include "engine/GameEvents.h"
 
@@ -100,7 +101,7 @@ void Engine::updateWith(Checks& checks) {
     AreaData& area = currentArea();
     for (int j : checks.peopleTouchingPlayer(area)) {
         std::cout << "NPC NUM : " << j << std::endl;
-        std::cout << "NPC TEXT: " << area.npcs[j]->getText() << std::endl;
+        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
         playerBlocked = true;
         gameevents::tell(GameEvent::Talked);
     }

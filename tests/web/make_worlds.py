@@ -82,10 +82,12 @@ def write_pile(directory):
 
 
 # Six bad guys chasing a player who stands still beside a person: where the
-# bad guys start and when they jump is all the game's random sequence.
+# bad guys start and when they jump is all the game's random sequence. The
+# person's word would clear a terminal and ring its bell if written as it is.
 CHASE_BAD_GUYS = 6
 CHASE_NPC_AT = (675, 100)
-CHASE_NPC_WORD = "Stay_with_me"
+CHASE_NPC_WORD = "Stay\x1b[2J_with_me\x07"
+CHASE_NPC_SHOWN = "Stay^[[2J_with_me^G"
 
 
 def write_chase(directory):
@@ -132,7 +134,7 @@ def main():
         "movedRight": "moving player screen right\n" + fixtures.tile_lines("level10.map"),
         "restarted": "done!\n" + fixtures.tile_lines("level00.map"),
         "talk": "NPC NUM : 0\nNPC TEXT: %s\n" % NPC_WORD,
-        "chaseTalk": "NPC TEXT: %s\n" % CHASE_NPC_WORD,
+        "chaseTalk": "NPC TEXT: %s\n" % CHASE_NPC_SHOWN,
         "listingAtStart": fixtures.inventory_listing((0, 0), STARTING_ITEMS, [EMPTY] * 5),
         "listingAfterWalk": fixtures.inventory_listing((0, 0), AREA_AFTER_WALK,
                                                        CARRIED_AFTER_WALK),

@@ -1,6 +1,7 @@
 // The page plays the desktop's game: the bad guys start and jump by the
 // game's own random sequence, so a chase world prints, frame by frame, what
-// the desktop game prints for it.
+// the desktop game prints for it, a person's control characters in caret
+// form.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -55,6 +56,11 @@ test('a chase world prints on the page what it prints on the desktop, frame by f
     assert.equal(cut(page), cut(desktop));
     // The bad guys reached the player: the sequence shows in the transcript.
     assert.match(cut(desktop), /player_hurt\.bmp/);
+    // The person's word reaches the page's console in caret form, as on the
+    // desktop: nothing of it could drive a terminal.
+    const shown = await game.page.$eval('#console', (console) => console.textContent);
+    assert.ok(shown.includes(expected.chaseTalk.trim()), shown.slice(-200));
+    assert.doesNotMatch(page, /[\x00-\x09\x0b-\x1f\x7f]/);
   } finally {
     await game.close();
   }

@@ -7,6 +7,7 @@
 #include "WorldValidator.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
+#include "common/VisibleText.h"
 #include "engine/Engine.h"
 
 namespace {
@@ -116,6 +117,11 @@ std::string EditorApp::message() const {
     return world->message();
 }
 
+std::string EditorApp::wordLine() const {
+    return "Word: " + word + "_   (" + (refusedControl ? "no control characters in a word; " : "") +
+           "Enter keeps it, Escape cancels)";
+}
+
 void EditorApp::paintAt(int x, int y) {
     const int cell = cellAt(x, y);
     if (cell < 0) {
@@ -168,6 +174,9 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     if (c == 0 && sym >= SDLK_EXCLAIM && sym <= SDLK_z) {
         c = static_cast<Uint16>(sym);
     }
+    // A control character (Ctrl and a letter types one) could drive the
+    // terminal of whoever plays the world: refused, and said so.
+    refusedControl = (c > 0 && c < ' ' && c != '\t') || c == 127;
     if (c > ' ' && c < 127 && word.size() < npcTextLength) {
         word.push_back(static_cast<char>(c));
     }
@@ -218,6 +227,7 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
         case SDLK_t:
             world->ensureNpc();
             typingWord = true;
+            refusedControl = false;
             word.clear();
             break;
         case SDLK_b:
@@ -298,17 +308,16 @@ bool EditorApp::frame() {
     const AreaLevel& area = world->area();
     const int tile = world->selectedTile();
     std::vector<std::string> lines;
-    lines.push_back(
-        "Tile " + std::to_string(tile) + (game::isSolidTileType(tile) ? ": blocks" : ": walkable") +
-        "      Area (" + std::to_string(world->column()) + "," + std::to_string(world->row()) +
-        "): " + std::to_string(area.counts.badGuys) + " bad guys, " +
-        std::to_string(area.counts.npcs) + " people, " + std::to_string(area.counts.itemSlots) +
-        " item slots" +
-        (area.hasNpc()
-             ? "      person at " + at(area.npc.x, area.npc.y) + " says " + shortened(area.npc.text)
-             : ""));
-    lines.push_back(typingWord ? "Word: " + word + "_   (Enter keeps it, Escape cancels)"
-                               : message());
+    lines.push_back("Tile " + std::to_string(tile) +
+                    (game::isSolidTileType(tile) ? ": blocks" : ": walkable") + "      Area (" +
+                    std::to_string(world->column()) + "," + std::to_string(world->row()) +
+                    "): " + std::to_string(area.counts.badGuys) + " bad guys, " +
+                    std::to_string(area.counts.npcs) + " people, " +
+                    std::to_string(area.counts.itemSlots) + " item slots" +
+                    (area.hasNpc() ? "      person at " + at(area.npc.x, area.npc.y) + " says " +
+                                         shortened(visibleText(area.npc.text))
+                                   : ""));
+    lines.push_back(typingWord ? wordLine() : message());
     lines.push_back(statusLine);
     lines.push_back(help);
     lines.push_back(moreHelp);

@@ -62,6 +62,8 @@ class EditorApp {
     // What the editor tells the maker just now (save results, questions).
     std::string message() const;
     bool typing() const { return typingWord; }
+    // The line that shows the word while it is typed.
+    std::string wordLine() const;
     SDL_Surface* surface() const { return screen; }
 
   private:
@@ -92,5 +94,7 @@ class EditorApp {
     int pointerX = 0;
     int pointerY = 0;
     bool typingWord = false;
+    // The last key typed into the word was a control character.
+    bool refusedControl = false;
     std::string word;
 };

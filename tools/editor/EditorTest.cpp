@@ -233,8 +233,19 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     ASSERT_TRUE(frames());
     EXPECT_EQ(area.npc.text, "Goeast!");
 
+    // A control character (Ctrl+[ types escape, Ctrl+G the bell) is
+    // refused, and the word line says so until the next key.
     pressKey(SDLK_t);
-    typeText("Nope");
+    typeText("No");
+    for (const Uint16 control : {0x1B, 0x07, 0x01, 0x7F}) {
+        pressKey(SDLK_LEFTBRACKET, KMOD_LCTRL, control);
+        ASSERT_TRUE(frames());
+        EXPECT_EQ(app->wordLine(),
+                  "Word: No_   (no control characters in a word; Enter keeps it, Escape cancels)");
+    }
+    typeText("pe");
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->wordLine(), "Word: Nope_   (Enter keeps it, Escape cancels)");
     pressKey(SDLK_ESCAPE);
     ASSERT_TRUE(frames());
     EXPECT_EQ(area.npc.text, "Goeast!");

@@ -1,6 +1,7 @@
 #include "LevelFileCheck.h"
 
 #include "common/Constants.h"
+#include "common/VisibleText.h"
 #include "world/LevelFiles.h"
 
 namespace {
@@ -89,6 +90,10 @@ void LevelFileCheck::checkNpc(int column, int row, int npcs, const levelfiles::N
         problems.push_back(name + ": does not hold \"x y word\"");
         return;
     }
+    if (holdsControlCharacter(read.record.text)) {
+        problems.push_back(name + ": the word \"" + visibleText(read.record.text) +
+                           "\" holds control characters; the game prints them as shown here");
+    }
     if (read.following.empty()) {
         return;
     }
@@ -98,6 +103,6 @@ void LevelFileCheck::checkNpc(int column, int row, int npcs, const levelfiles::N
                            std::to_string(npcTextLength));
     } else {
         problems.push_back(name + ": holds more than one word; the NPC only says \"" +
-                           read.record.text + "\" (join words with underscores)");
+                           visibleText(read.record.text) + "\" (join words with underscores)");
     }
 }

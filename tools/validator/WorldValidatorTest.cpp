@@ -295,3 +295,21 @@ TEST(WorldValidatorTest, TheVerdictShowsWhereThePlayerCanGoAndWhereTheProblemsAr
         });
     EXPECT_NE(pistol, walledIn.marks.end());
 }
+
+// A person's word with control characters is named, and shown in caret
+// form: the validator's output can never drive a terminal.
+TEST(WorldValidatorTest, NamesAWordWithControlCharactersAndNeverWritesThem) {
+    WorldCopy world;
+    world.write("level00.npc", "705 105 Hi\x1b]0;owned\x07\x1b[2J\x7f\n");
+    const testsupport::ProgramRun run =
+        testsupport::runCommand(std::string(OSTRAVEL_VALIDATOR) + " . 2>&1");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("validator: ./level00.npc: the word \"Hi^[]0;owned^G^[[2J^?\" holds "
+                              "control characters; the game prints them as shown here\n"),
+              std::string::npos)
+        << run.output;
+    for (const char c : run.output) {
+        EXPECT_TRUE(c == '\n' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f))
+            << static_cast<int>(c);
+    }
+}
