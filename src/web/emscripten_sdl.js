@@ -86,7 +86,8 @@ var LibraryEmscriptenSdl = {
   },
 
   $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_fill_rect', 'web_em_lock_surface',
-                         'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw'],
+                         'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw',
+                         'emscripten_sleep'],
   $emscriptenSdl: {
     // Messages for SDL_GetError, allocated once each.
     errors: {},
@@ -190,6 +191,26 @@ var LibraryEmscriptenSdl = {
     // The mixer's AudioContext, once the mixer is open.
     audioContext: function() {
       return SDL.audioContext;
+    },
+
+    // Hands the browser its main thread for `ms` milliseconds, the game's
+    // call stack unwound meanwhile (ASYNCIFY): the function of the web layer
+    // that calls it is called again, with resuming() true, when the game
+    // resumes, and must call it again then.
+    sleep: function(ms) {
+#if ASYNCIFY
+      _emscripten_sleep(ms);
+#else
+      abort('the web layer cannot sleep without ASYNCIFY');
+#endif
+    },
+
+    resuming: function() {
+#if ASYNCIFY
+      return Asyncify.state === Asyncify.State.Rewinding;
+#else
+      return false;
+#endif
     },
   },
 

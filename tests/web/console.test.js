@@ -12,7 +12,7 @@ const { GamePage, poll, tempDir, useSites } = require('./support.js');
 let expected;
 let server;
 let browser;
-useSites({ only: ['open'] }, (shared) => ({ expected, server, browser } = shared));
+useSites({ only: ['open', 'crowd'] }, (shared) => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
 
 async function play(site, options, body) {
@@ -122,17 +122,17 @@ describe('an hour of talking', () => {
   });
 });
 
-describe('screen readers', () => {
-  // Test-only: every text the status region takes, in order.
-  function recordSpeech() {
-    window.heard = [];
-    document.addEventListener('DOMContentLoaded', () => {
-      const region = document.getElementById('speech');
-      new MutationObserver(() => window.heard.push(region.textContent))
-        .observe(region, { childList: true, characterData: true, subtree: true });
-    });
-  }
+// Test-only: every text the status region takes, in order.
+function recordSpeech() {
+  window.heard = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const region = document.getElementById('speech');
+    new MutationObserver(() => window.heard.push(region.textContent))
+      .observe(region, { childList: true, characterData: true, subtree: true });
+  });
+}
 
+describe('screen readers', () => {
   test('a person\'s words are announced once as he starts talking, the console never', async () => {
     await play('open', { inject: recordSpeech }, async (game) => {
       await game.expectNext(expected.startup);
@@ -152,6 +152,25 @@ describe('screen readers', () => {
         assert.equal(await talks(), said);
       }
       assert.equal(await game.page.evaluate(() => window.heard.length), 2);
+    });
+  });
+});
+
+describe('ten thousand people talking in every frame', () => {
+  test('the page keeps its console short, says who talks once, and answers Quit', async () => {
+    await play('crowd', { waitForStart: false, inject: recordSpeech }, async (game) => {
+      // Ten thousand people take a while to set up.
+      await poll(() => game.page.evaluate(() => ostravel.frames >= 3), 'three frames', 120000);
+      assert.deepEqual(await game.page.evaluate(() => window.heard),
+        [`${expected.crowdTalk.slice(10, -1)} (${expected.crowdPeople.toLocaleString('en')} people)`]);
+      const shown = await game.page.$$eval('#console .line', (lines) => lines.length);
+      assert.equal(shown, 5000);
+      assert.equal(await game.page.$$eval('#console .line',
+        (lines) => lines[lines.length - 1].textContent + '\n'), expected.crowdTalk);
+      await game.page.click('#quit');
+      assert.equal((await game.waitForEnd()).exitStatus, 0);
+      await poll(() => game.page.$$eval('#console .line',
+        (lines) => lines[lines.length - 1].textContent === 'Exited cleanly'), 'the last line');
     });
   });
 });

@@ -220,8 +220,19 @@ var speech = {
 
   frameEnd: function() {
     if (speech.starting.length > 0) {
-      var said = speech.starting.slice(0, speech.most).join('. ');
-      var more = speech.starting.length - speech.most;
+      // Each of the first few words once, with how many say it; then how
+      // many more people started.
+      var counts = new Map();
+      speech.starting.forEach(function(words) {
+        counts.set(words, (counts.get(words) || 0) + 1);
+      });
+      var told = Array.from(counts).slice(0, speech.most);
+      var said = told.map(function(entry) {
+        return entry[1] > 1 ? entry[0] + ' (' + entry[1].toLocaleString('en') + ' people)' : entry[0];
+      }).join('. ');
+      var more = speech.starting.length - told.reduce(function(sum, entry) {
+        return sum + entry[1];
+      }, 0);
       if (more > 0) {
         said += '. And ' + more.toLocaleString('en') + ' more ' + (more === 1 ? 'person' : 'people') +
           ' talking.';
