@@ -39,8 +39,7 @@ pack_world() {
   local world="$1" site="$2"
   local files=()
   local file
-  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc \
-    "$world"/*.wav; do
+  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc; do
     if [ -f "$file" ]; then
       files+=(--preload "$file@/$(basename "$file")")
     fi
@@ -58,6 +57,28 @@ pack_world() {
     echo "$log" >&2
     exit 1
   fi
+}
+
+# Packs the world's sounds apart, into sounds.data with its table of contents
+# sounds.json ({"files": [{"name", "start", "end"}]}): the page fetches them
+# after the game's first frame, which does not wait for them.
+pack_sounds() {
+  python3 - "$1" "$2" <<'PY'
+import json, os, sys
+world, site = sys.argv[1], sys.argv[2]
+files, data = [], bytearray()
+for name in sorted(os.listdir(world)):
+    path = os.path.join(world, name)
+    if name.endswith(".wav") and os.path.isfile(path):
+        with open(path, "rb") as f:
+            content = f.read()
+        files.append({"name": name, "start": len(data), "end": len(data) + len(content)})
+        data += content
+with open(os.path.join(site, "sounds.data"), "wb") as f:
+    f.write(data)
+with open(os.path.join(site, "sounds.json"), "w") as f:
+    json.dump({"files": files}, f)
+PY
 }
 
 # Writes the site's service worker: every file of the site with its SHA-256,
@@ -101,6 +122,7 @@ build() {
   cp "$root"/src/web/site/* "$site/"
   cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
   pack_world "$world" "$site"
+  pack_sounds "$world" "$site"
   write_service_worker "$site"
   echo "Built the site in $site with the world of $world"
 }

@@ -50,7 +50,10 @@ SoundPlayer::SoundPlayer(bool muted) : muted(muted) {
     open = true;
     Mix_AllocateChannels(effectChannels + 1);
     Mix_ReserveChannels(1);
-    loadSounds();
+    if (audiooutlet::soundsArrived()) {
+        loaded = true;
+        loadSounds();
+    }
     gameevents::listen(this);
     audiooutlet::opened();
     audiooutlet::showState(muted);
@@ -119,6 +122,12 @@ void SoundPlayer::startTheme() {
 }
 
 void SoundPlayer::hear(GameEvent event) {
+    if (!loaded && audiooutlet::soundsArrived()) {
+        loaded = true;
+        loadSounds();
+        // A theme started before had nothing to play.
+        themeStarted = false;
+    }
     if (event == GameEvent::SoundToggled) {
         muted = !muted;
         if (muted) {

@@ -1,20 +1,33 @@
 // The game's sound in the page, over emscripten's SDL_mixer layer (one
 // AudioContext for Web Audio, reached through the adapter, emscripten_sdl.js). Browsers keep that context suspended until the
 // player acts: it is resumed here on the first trusted key press, click or
-// touch end, and the game starts no sound until it runs, so nothing queued
+// touch end, and the game starts no sound until it runs (the game is told
+// whenever its state changes), so nothing queued
 // before then bursts out at once. A touch's start is no user activation, and
 // the synthetic key events of on-screen controls and the pad are untrusted:
 // neither starts the sound.
 //
 // The sounds are loaded from memory (the game reads and checks each file
-// first), so emscripten's Mix_LoadWAV_RW decodes them with decodeAudioData;
-// the page sets Module.noAudioDecoding so that the preload plugins leave
-// the .wav files alone.
+// first, once the page has fetched them after the first frame), so
+// emscripten's Mix_LoadWAV_RW decodes them with decodeAudioData.
 
 mergeInto(LibraryManager.library, {
   $webAudio__deps: ['$emscriptenSdl'],
+  // The page calls Module.soundsArrived() once it has put the world's sound
+  // files in place (it fetches them after the first frame).
+  $webAudio__postset: "Module['soundsArrived'] = function() { webAudio.soundsArrived(); };",
   $webAudio: {
     listening: false,
+    arrived: false,
+    arrivedAt: 0,  // where the game keeps whether they did, once it has said
+
+    soundsArrived: function() {
+      webAudio.arrived = true;
+      if (webAudio.arrivedAt) {
+        HEAP32[webAudio.arrivedAt >> 2] = 1;
+      }
+    },
+
     // The events that carry a user activation.
     events: ['keydown', 'mousedown', 'pointerup', 'touchend'],
     resume: function(event) {
@@ -36,9 +49,21 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  // Called once the mixer is open: listen for the player's first act.
+  // Called once the mixer is open, with where the game keeps whether the
+  // context runs and whether the sound files are in (WebAudioOutlet.cpp):
+  // those are kept up to date, and the player's first act is listened for.
   web_audio_open__deps: ['$webAudio'],
-  web_audio_open: function() {
+  web_audio_open: function(running, arrived) {
+    var context = emscriptenSdl.audioContext();
+    var show = function() {
+      HEAP32[running >> 2] = context && context.state === 'running' ? 1 : 0;
+    };
+    show();
+    if (context) {
+      context.addEventListener('statechange', show);
+    }
+    webAudio.arrivedAt = arrived;
+    HEAP32[arrived >> 2] = webAudio.arrived ? 1 : 0;
     if (webAudio.listening) return;
     webAudio.listening = true;
     webAudio.events.forEach(function(type) {
@@ -46,11 +71,14 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // Whether sound may start: the context runs.
-  web_audio_running__deps: ['$emscriptenSdl'],
-  web_audio_running: function() {
-    var context = emscriptenSdl.audioContext();
-    return context && context.state === 'running' ? 1 : 0;
+  // A cue whose sound has not been decoded yet is dropped, not played late;
+  // a loop (the theme) starts once its sound is ready, unless halted first.
+  Mix_PlayChannelTimed__deps: ['$webAudio', 'web_em_play_channel'],
+  Mix_PlayChannelTimed: function(channel, chunk, loops, ticks) {
+    if (loops === 0 && !emscriptenSdl.soundReady(chunk)) {
+      return -1;
+    }
+    return _web_em_play_channel(channel, chunk, loops);
   },
 
   // The sound is on or off (M, or the page's button): the page shows it.

@@ -247,8 +247,10 @@ var speech = {
       speech.spoken += 1;
       speech.starting = [];
     }
-    speech.before = speech.now;
-    speech.now = new Set();
+    if (speech.now.size > 0 || speech.before.size > 0) {
+      speech.before = speech.now;
+      speech.now = new Set();
+    }
   },
 };
 
@@ -264,6 +266,37 @@ function gameOutput(bytes, withNewline) {
   speech.hear(text);
 }
 
+// What the first frame does not need waits for it: the sounds (the game
+// plays them once they are in and the browser lets it) and the offline copy.
+function afterFirstFrame() {
+  setTimeout(function() {
+    fetchSounds();
+    offline.start();
+  }, 0);
+}
+
+function fetchSounds() {
+  fetch('sounds.json').then(function(response) {
+    return response.json();
+  }).then(function(contents) {
+    if (contents.files.length === 0) {
+      return null;
+    }
+    return fetch('sounds.data').then(function(response) {
+      return response.arrayBuffer();
+    }).then(function(data) {
+      contents.files.forEach(function(file) {
+        Module['FS_createDataFile']('/', file.name,
+          new Uint8Array(data, file.start, file.end - file.start), true, false, true);
+      });
+    });
+  }).then(function() {
+    Module['soundsArrived']();
+  }, function(error) {
+    window.console.warn('No sounds: ' + error);
+  });
+}
+
 function gameEnded(status) {
   ostravel.state = 'ended';
   ostravel.exitStatus = status;
@@ -271,6 +304,8 @@ function gameEnded(status) {
   document.getElementById('quit').disabled = true;
   document.getElementById('again').hidden = false;
   wakeLock.drop();
+  // A game that ended before its first frame still leaves its offline copy.
+  offline.start();
 }
 
 var Module = {
@@ -301,12 +336,10 @@ var Module = {
     if (ostravel.firstFrameAt === null) {
       ostravel.firstFrameAt = performance.now();
       document.getElementById('loading').hidden = true;
+      afterFirstFrame();
     }
   },
   onExit: gameEnded,
-  // The sounds are .wav files the game reads and checks itself: the preload
-  // plugins must not turn them into <audio> elements.
-  noAudioDecoding: true,
   // Called by the game when its sound opens and whenever M turns it off or on.
   onSoundState: function(muted) {
     var button = document.getElementById('sound');
