@@ -129,6 +129,11 @@ var consoleView = {
         block.className = 'lines';
         view.blocks.push(block);
         fresh = block;
+        // The newest blocks stay laid out: the view follows them.
+        var settled = view.blocks[view.blocks.length - 3];
+        if (settled) {
+          settled.classList.add('settled');
+        }
       }
       var line = document.createElement('div');
       line.className = isTalk(lines[i]) ? 'line talk' : 'line progress';
