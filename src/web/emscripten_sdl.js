@@ -133,8 +133,21 @@ var LibraryEmscriptenSdl = {
     free: function(surf) {
       _web_em_free_surface(surf);
     },
-    lock: function(surf) {
-      return _web_em_lock_surface(surf);
+    // Emscripten's lock; `known`, when given, is an ImageData of the pixels
+    // the surface's canvas holds, copied instead of read back.
+    lock: function(surf, known) {
+      var data = SDL.surfaces[surf];
+      if (!known || data.locked || surf === SDL.screen) {
+        return _web_em_lock_surface(surf);
+      }
+      data.locked = 1;
+      if (!data.buffer) {
+        data.buffer = _malloc(data.width * data.height * 4);
+      }
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pixels, 'data.buffer', 'void*') }}};
+      data.image = new ImageData(new Uint8ClampedArray(known.data), data.width, data.height);
+      HEAPU8.set(data.image.data, data.buffer);
+      return 0;
     },
     unlock: function(surf) {
       _web_em_unlock_surface(surf);
@@ -214,7 +227,21 @@ var LibraryEmscriptenSdl = {
       return !!sound && (!sound.webAudio || !!sound.webAudio.decodedBuffer);
     },
 
-    // The mixer's AudioContext, once the mixer is open.
+    // Emscripten's Mix_OpenAudio without the AudioContext (nor its own
+    // resuming of it: web_audio.js resumes it), and the context, made apart.
+    openMixer: function(frequency, format, channels, chunksize) {
+      SDL.allocateChannels(32);
+      SDL.mixerFrequency = frequency;
+      SDL.mixerFormat = format;
+      SDL.mixerNumChannels = channels;
+      SDL.mixerChunkSize = chunksize;
+    },
+    makeAudioContext: function() {
+      SDL.openAudioContext();
+      return SDL.audioContext;
+    },
+
+    // The mixer's AudioContext, once it is made.
     audioContext: function() {
       return SDL.audioContext;
     },
@@ -247,11 +274,6 @@ var LibraryEmscriptenSdl = {
     return emscriptenSdl.addReader({ bytes: mem, count: size });
   },
 
-  // WebFiles.cpp's pictures.
-  web_load_picture__deps: ['$emscriptenSdl'],
-  web_load_picture: function(name) {
-    return emscriptenSdl.loadPicture(UTF8ToString(name));
-  },
 };
 
 mergeInto(LibraryManager.library, LibraryEmscriptenSdl);

@@ -38,6 +38,24 @@ var LibrarySdl12 = {
       webCaches.pictureChanges += 1;
     },
 
+    // Surfaces whose picture is still a world's file, as loaded (key null)
+    // or with a colour key set: data.webFrom is { file, key, version }, good
+    // while the surface's webVersion is the version. keyedFiles holds each
+    // file keyed, by "file key", to be drawn instead of read back and keyed;
+    // filePixels their pixels, by "file key" (key null when not keyed), to
+    // be copied instead of read back when such a surface is locked.
+    keyedFiles: {},
+    filePixels: {},
+
+    fromFile: function(data, file, key) {
+      data.webFrom = { file: file, key: key, version: data.webVersion || 0 };
+    },
+
+    pictureOf: function(data) {
+      var from = data.webFrom;
+      return from && from.version === (data.webVersion || 0) ? from : null;
+    },
+
     // The game looks for a pad in every frame while it has none, and
     // emscripten asks the browser twice each time, a slow call: while the
     // browser shows no pad, it is asked again a tenth of a second later at
@@ -58,7 +76,9 @@ var LibrarySdl12 = {
 
   // Emscripten's is a no-op. Here the pixels of the key colour become
   // transparent in the surface's canvas, once, when the key is set; drawing
-  // into the surface afterwards is not keyed.
+  // into the surface afterwards is not keyed. Reading a canvas back is slow,
+  // and the game loads the same few files for many sprites: a picture still
+  // as the world's file left it is keyed from a copy made the first time.
   SDL_SetColorKey__deps: ['$sdl12'],
   SDL_SetColorKey: function(surf, flag, key) {
     var data = emscriptenSdl.surface(surf);
@@ -68,17 +88,38 @@ var LibrarySdl12 = {
     }
     if (flag & 0x00020000 /* SDL_SRCCOLORKEY in emscripten's headers */) {
       webCaches.settle(surf);
-      var image = data.ctx.getImageData(0, 0, data.width, data.height);
-      var pixels = new Uint32Array(image.data.buffer);
       // SDL_MapRGB gives opaque RGBA, as canvas pixels read little-endian.
       var keyed = (key | 0xff000000) >>> 0;
-      for (var i = 0; i < pixels.length; ++i) {
-        if (pixels[i] === keyed) {
-          pixels[i] = 0;
+      var from = sdl12.pictureOf(data);
+      var name = from && from.key === null ? from.file + ' ' + keyed : null;
+      var known = name ? sdl12.keyedFiles[name] : null;
+      if (known) {
+        data.ctx.save();
+        data.ctx.globalCompositeOperation = 'copy';
+        data.ctx.globalAlpha = 1;
+        data.ctx.drawImage(known, 0, 0);
+        data.ctx.restore();
+      } else {
+        var image = data.ctx.getImageData(0, 0, data.width, data.height);
+        var pixels = new Uint32Array(image.data.buffer);
+        for (var i = 0; i < pixels.length; ++i) {
+          if (pixels[i] === keyed) {
+            pixels[i] = 0;
+          }
+        }
+        data.ctx.putImageData(image, 0, 0);
+        if (name) {
+          var copy = document.createElement('canvas');
+          copy.width = data.width;
+          copy.height = data.height;
+          copy.getContext('2d').putImageData(image, 0, 0);
+          sdl12.keyedFiles[name] = copy;
         }
       }
-      data.ctx.putImageData(image, 0, 0);
       webCaches.changed(data);
+      if (name) {
+        sdl12.fromFile(data, from.file, keyed);
+      }
     }
     return 0;
   },
@@ -91,7 +132,23 @@ var LibrarySdl12 = {
       return 0;
     }
     webCaches.settle(surf);
-    return _SDL_ConvertSurface(surf);
+    var copy = _SDL_ConvertSurface(surf);
+    var from = sdl12.pictureOf(emscriptenSdl.surface(surf));
+    if (copy && from) {
+      sdl12.fromFile(emscriptenSdl.surface(copy), from.file, from.key);
+    }
+    return copy;
+  },
+
+  // A picture of the world's files (WebFiles.cpp), as the browser decoded it.
+  web_load_picture__deps: ['$sdl12'],
+  web_load_picture: function(name) {
+    var file = UTF8ToString(name);
+    var surf = emscriptenSdl.loadPicture(file);
+    if (surf) {
+      sdl12.fromFile(emscriptenSdl.surface(surf), file, null);
+    }
+    return surf;
   },
 
   // The frame is complete: everything held back is drawn; the page is told.
@@ -124,7 +181,15 @@ var LibrarySdl12 = {
   SDL_LockSurface__deps: ['$sdl12'],
   SDL_LockSurface: function(surf) {
     webCaches.settle(surf);
-    var result = emscriptenSdl.lock(surf);
+    // A picture still as a world's file left it is not read back again.
+    var data = emscriptenSdl.surface(surf);
+    var from = data ? sdl12.pictureOf(data) : null;
+    var name = from ? from.file + ' ' + from.key : null;
+    var result = emscriptenSdl.lock(surf, name ? sdl12.filePixels[name] : null);
+    if (name && !sdl12.filePixels[name] && data.image) {
+      sdl12.filePixels[name] = new ImageData(new Uint8ClampedArray(data.image.data), data.width,
+                                             data.height);
+    }
     emscriptenSdl.showLockCount(surf);
     return result;
   },

@@ -1,9 +1,10 @@
 // The game's sound in the page, over emscripten's SDL_mixer layer (one
-// AudioContext for Web Audio, reached through the adapter, emscripten_sdl.js). Browsers keep that context suspended until the
-// player acts: it is resumed here on the first trusted key press, click or
-// touch end, and the game starts no sound until it runs (the game is told
-// whenever its state changes), so nothing queued
-// before then bursts out at once. A touch's start is no user activation, and
+// AudioContext for Web Audio, reached through the adapter, emscripten_sdl.js,
+// and made once the sounds are in, after the first frame). Browsers keep
+// that context suspended until the player acts: it is resumed here on the
+// first trusted key press, click or touch end, and the game starts no sound
+// until it runs (the game is told whenever its state changes), so nothing
+// queued before then bursts out at once. A touch's start is no user activation, and
 // the synthetic key events of on-screen controls and the pad are untrusted:
 // neither starts the sound.
 //
@@ -20,11 +21,31 @@ mergeInto(LibraryManager.library, {
     listening: false,
     arrived: false,
     arrivedAt: 0,  // where the game keeps whether they did, once it has said
+    runningAt: 0,  // where it keeps whether the context runs
 
+    // The sounds are in: the mixer gets its AudioContext now (making one can
+    // take the browser a good part of a second the first time, and nothing
+    // sounds before the sounds are in), and the game is told.
     soundsArrived: function() {
       webAudio.arrived = true;
+      var context = emscriptenSdl.makeAudioContext();
+      if (context) {
+        context.addEventListener('statechange', webAudio.showRunning);
+        // A player who has acted already need not act again.
+        if (navigator.userActivation && navigator.userActivation.hasBeenActive) {
+          context.resume().catch(function() {});
+        }
+      }
+      webAudio.showRunning();
       if (webAudio.arrivedAt) {
         HEAP32[webAudio.arrivedAt >> 2] = 1;
+      }
+    },
+
+    showRunning: function() {
+      var context = emscriptenSdl.audioContext();
+      if (webAudio.runningAt) {
+        HEAP32[webAudio.runningAt >> 2] = context && context.state === 'running' ? 1 : 0;
       }
     },
 
@@ -54,14 +75,8 @@ mergeInto(LibraryManager.library, {
   // those are kept up to date, and the player's first act is listened for.
   web_audio_open__deps: ['$webAudio'],
   web_audio_open: function(running, arrived) {
-    var context = emscriptenSdl.audioContext();
-    var show = function() {
-      HEAP32[running >> 2] = context && context.state === 'running' ? 1 : 0;
-    };
-    show();
-    if (context) {
-      context.addEventListener('statechange', show);
-    }
+    webAudio.runningAt = running;
+    webAudio.showRunning();
     webAudio.arrivedAt = arrived;
     HEAP32[arrived >> 2] = webAudio.arrived ? 1 : 0;
     if (webAudio.listening) return;
@@ -69,6 +84,13 @@ mergeInto(LibraryManager.library, {
     webAudio.events.forEach(function(type) {
       document.addEventListener(type, webAudio.resume, true);
     });
+  },
+
+  // The mixer opens without its AudioContext, which comes with the sounds.
+  Mix_OpenAudio__deps: ['$webAudio'],
+  Mix_OpenAudio: function(frequency, format, channels, chunksize) {
+    emscriptenSdl.openMixer(frequency, format, channels, chunksize);
+    return 0;
   },
 
   // A cue whose sound has not been decoded yet is dropped, not played late;

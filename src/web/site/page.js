@@ -313,8 +313,32 @@ function gameEnded(status) {
   offline.start();
 }
 
+// The game's module compiles from here on, while the page's other scripts
+// run, rather than once game.js has run (the page preloads its bytes).
+var gameModule = fetch('game.wasm', { credentials: 'same-origin' }).then(function(response) {
+  if (!response.ok) {
+    throw new Error('game.wasm: ' + response.status);
+  }
+  return WebAssembly.compileStreaming(response.clone()).catch(function() {
+    // A server that gives it another type than application/wasm.
+    return response.arrayBuffer().then(function(bytes) {
+      return WebAssembly.compile(bytes);
+    });
+  });
+});
+
 var Module = {
   canvas: document.getElementById('canvas'),
+  instantiateWasm: function(imports, receive) {
+    gameModule.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        receive(instance, module);
+      });
+    }).catch(function(error) {
+      Module.onAbort(String(error));
+    });
+    return {};
+  },
   gameOutput: gameOutput,
   // The runtime's own messages ("SDL_Quit called (and ignored)" and the
   // like): never the game's, never on the page's console.
