@@ -92,8 +92,10 @@ build() {
   local list
   mapfile -t list <<< "$names"
   mkdir -p -- "$(dirname -- "$site")"
-  building="$(mktemp -u -- "$(dirname -- "$site")/.$(basename -- "$site").new.XXXXXX")"
-  mkdir -- "$building"
+  local new
+  new="$(mktemp -u -- "$(dirname -- "$site")/.$(basename -- "$site").new.XXXXXX")"
+  mkdir -- "$new"
+  building="$new"
   cp "$root"/src/web/site/* "$building/"
   cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$building/"
   if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then

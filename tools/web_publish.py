@@ -90,8 +90,9 @@ def copy_world_file(world, name, staged):
     return True
 
 
-# The file packager's loader (emscripten 3.1.6) as it is changed below: each
-# text it must hold exactly once, and what takes its place.
+# What is changed in the loader that Debian's emscripten 3.1.6 file packager
+# writes: each text it must hold exactly once (the build stops, naming it,
+# when another emscripten writes otherwise), and what takes its place.
 LOADER_CHANGES = (
     # A failed fetch and a package of the wrong size (cut short or empty)
     # tell the page, which says so, instead of leaving it waiting.
@@ -108,8 +109,9 @@ LOADER_CHANGES = (
      "          return;\n"
      "        }"),
     # A file the browser cannot decode as a picture is handed to the game
-    # all the same, which says so and refuses as it does on the desktop
-    # ("Could not decode NAME as a picture"), instead of waiting for it.
+    # all the same, which says so as it does of a damaged bitmap on the
+    # desktop ("Could not decode NAME as a picture"), instead of the page
+    # waiting for it for ever.
     ("err('Preloading file ' + that.name + ' failed');",
      "Module['FS_createDataFile'](that.name, null, byteArray, true, true, true);\n"
      "              Module['removeRunDependency']('fp ' + that.name);"),
