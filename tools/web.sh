@@ -7,11 +7,13 @@
 #   bash tools/web.sh bench                     measure the page beside the desktop frame
 #
 # The site (default build/web/site) is one static folder: index.html and the
-# files it loads. WORLD_DIR (default data/) holds the bitmaps and level files
-# packed into it.
+# files it loads. WORLD_DIR (default data/) holds the world: the files of the
+# game's list (world_files), and only those, are packed into it
+# (tools/web_publish.py).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web_build="$root/build/web"
+publish="$root/tools/web_publish.py"
 # Debian's emscripten runs its tools on Debian's node modules, whichever node
 # comes first on PATH.
 export NODE_PATH=/usr/share/nodejs
@@ -31,32 +33,6 @@ setup() {
     # Puppeteer drives Debian's chromium; it must never fetch a browser.
     (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     touch "$tests/node_modules"
-  fi
-}
-
-# Packs the world's files into world.data and its loader world.js.
-pack_world() {
-  local world="$1" site="$2"
-  local files=()
-  local file
-  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc \
-    "$world"/*.wav; do
-    if [ -f "$file" ]; then
-      files+=(--preload "$file@/$(basename "$file")")
-    fi
-  done
-  if [ ${#files[@]} -eq 0 ]; then
-    # Nothing to pack: the game starts and refuses, as it does on the desktop.
-    echo "No world files in $world: the page will show the game's refusal." >&2
-    : > "$site/world.data"
-    echo "// No world files were packed." > "$site/world.js"
-    return
-  fi
-  local log
-  if ! log="$(cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py world.data \
-    "${files[@]}" --use-preload-plugins --js-output=world.js 2>&1 > /dev/null)"; then
-    echo "$log" >&2
-    exit 1
   fi
 }
 
@@ -84,6 +60,19 @@ with open(os.path.join(site, "sw.js"), "w") as f:
 PY
 }
 
+# The new build's folder while it is made, beside the site; removed if the
+# build stops.
+building=""
+remove_unfinished_build() {
+  if [ -n "$building" ]; then
+    rm -rf -- "$building"
+  fi
+}
+trap remove_unfinished_build EXIT
+
+# Builds the site in a new folder beside SITE and puts it in SITE's place in
+# one step at the end: a visitor gets the old build or the new one, and a
+# build that stops leaves the old site (and its service worker) as it was.
 build() {
   local world="${1:-$root/data}"
   local site="${2:-$web_build/site}"
@@ -91,17 +80,31 @@ build() {
     echo "No world folder: $world" >&2
     exit 1
   fi
-  world="$(cd "$world" && pwd)"
+  world="$(realpath -- "$world")"
+  site="$(realpath -m -- "$site")"
+  python3 "$publish" check "$world" "$site" "$root/src/web/site"
   emcmake cmake -S "$root/src/web" -B "$web_build/cmake" -DCMAKE_BUILD_TYPE=Release 2>&1 > /dev/null |
     { grep -v '^configure: ' || true; } >&2
   cmake --build "$web_build/cmake" -j2
-  mkdir -p "$site"
-  site="$(cd "$site" && pwd)"
-  rm -f "$site/sw.js"
-  cp "$root"/src/web/site/* "$site/"
-  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
-  pack_world "$world" "$site"
-  write_service_worker "$site"
+  # The world's files by the game's own list.
+  local names
+  names="$(node "$web_build/cmake/world_files.js")"
+  local list
+  mapfile -t list <<< "$names"
+  mkdir -p -- "$(dirname -- "$site")"
+  local new
+  new="$(mktemp -u -- "$(dirname -- "$site")/.$(basename -- "$site").new.XXXXXX")"
+  mkdir -- "$new"
+  building="$new"
+  cp "$root"/src/web/site/* "$building/"
+  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$building/"
+  if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then
+    echo "Nothing was published: $site is unchanged." >&2
+    exit 1
+  fi
+  write_service_worker "$building"
+  python3 "$publish" swap "$building" "$site"
+  building=""
   echo "Built the site in $site with the world of $world"
 }
 

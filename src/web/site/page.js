@@ -23,7 +23,7 @@ var talkPrefixes = ['NPC NUM : ', 'NPC TEXT: '];
 
 // What the page knows of the game, for the player and for the tests.
 var ostravel = {
-  state: 'loading',  // then 'running', then 'ended'
+  state: 'loading',  // then 'running', then 'ended'; or 'failed': no world
   exitStatus: null,
   lines: [],         // every game line, in order
   frames: 0,
@@ -91,6 +91,20 @@ function gameEnded(status) {
   wakeLock.drop();
 }
 
+// The world could not be loaded: world.js says so when its package cannot
+// be fetched or is not the one it was packed with (empty, cut short). The
+// game never starts; the status line says why instead of "Loading the
+// world..." for ever.
+function worldFailed(why) {
+  if (ostravel.state !== 'loading') {
+    return;
+  }
+  ostravel.state = 'failed';
+  var status = document.getElementById('loading');
+  status.textContent = 'The world could not be loaded: ' + why + '. Reload the page to try again.';
+  status.hidden = false;
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   print: gameLine,
@@ -116,6 +130,7 @@ var Module = {
     }
   },
   onExit: gameEnded,
+  worldFailed: worldFailed,
   // The sounds are .wav files the game reads and checks itself: the preload
   // plugins must not turn them into <audio> elements.
   noAudioDecoding: true,
