@@ -200,7 +200,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
          [] { removeFile("level10.dat"); },
          "setAreaData: level10.dat: cannot be read: a device, not a regular file\n",
          "level10.dat: cannot be read: a device, not a regular file",
-         "level10.dat (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
+         "level10.dat links outside the world; not written.", Save::Kept, Save::Kept},
         {"an unreadable file", "level10.dat",
          [] {
              writeTextFile("level10.dat", "3 0 0\n");
