@@ -330,7 +330,7 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
     struct stat seen {};
     if (lstat(journal.c_str(), &seen) != 0) {
         if (errno != ENOENT) {
-            left.journalNotRead = "cannot be looked at: " + systemError();
+            left.journalNotRead = "cannot be looked at (" + systemError() + ")";
         }
         return left;
     }
@@ -353,7 +353,7 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
         return left;
     }
     if (!file.isOpen()) {
-        left.journalNotRead = "cannot be read: " + file.reason();
+        left.journalNotRead = "cannot be read (" + file.reason() + ")";
         return left;
     }
     if (!S_ISREG(file.info().st_mode) || file.info().st_ino != seen.st_ino ||
@@ -363,7 +363,7 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
     }
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(file.release(), std::fclose);
     if (!stream) {
-        left.journalNotRead = "cannot be read: " + systemError();
+        left.journalNotRead = "cannot be read (" + systemError() + ")";
         return left;
     }
     std::string text(journalLimit + 1, '\0');

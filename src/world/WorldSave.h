@@ -48,8 +48,8 @@ class WorldSave {
         // than a regular file stands: never removed.
         std::vector<std::string> leftAlone;
         // Why the journal itself was not read ("" when it was, or when there
-        // is none): "is a symbolic link", "cannot be read: Permission
-        // denied", "is larger than 64 KB (N bytes)"... It is then left as
+        // is none): "is a symbolic link", "cannot be read (Permission
+        // denied)", "is larger than 64 KB (N bytes)"... It is then left as
         // it is, and nothing in the world is touched.
         std::string journalNotRead;
         bool journalIsDirectory = false;

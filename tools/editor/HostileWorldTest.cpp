@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "EditorApp.h"
 #include "TestSupport.h"
@@ -25,6 +27,7 @@
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
 #include "world/LevelFiles.h"
+#include "world/WorldSave.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -97,6 +100,50 @@ struct Hostile {
     Save second;
     bool needsNoOverride = false;
 };
+
+// Every path under root as it stands, links not followed: its kind and,
+// for a regular file, its size, time and (when small) bytes.
+struct Seen {
+    fs::file_type type;
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    std::string bytes;
+    bool operator==(const Seen& other) const {
+        return type == other.type && size == other.size && modified == other.modified &&
+               bytes == other.bytes;
+    }
+};
+std::map<std::string, Seen> everything(const std::string& root) {
+    std::map<std::string, Seen> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        Seen what{entry.symlink_status().type(), 0, {}, ""};
+        if (what.type == fs::file_type::regular) {
+            what.size = entry.file_size();
+            what.modified = entry.last_write_time();
+            if (what.size < (1u << 20)) {
+                what.bytes = bytesOf(entry.path().string());
+            }
+        }
+        seen.emplace(fs::relative(entry.path(), root).string(), what);
+    }
+    return seen;
+}
+
+// The process's memory in kB, as /proc/self/status gives it ("VmHWM",
+// the peak since the last resetMemoryPeak(), or "VmRSS").
+long memoryKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+void resetMemoryPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void npcArea(const std::string& record) {
     writeTextFile("level00.dat", "0 1 8\n");
@@ -385,5 +432,225 @@ TEST_F(HostileWorldTest, ALevelFileThatBecomesADirectoryBeforeASaveLetsItReplace
     EXPECT_TRUE(editor.editor().unsaved());
     for (const auto& entry : fs::directory_iterator(".")) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
+
+TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTemporaryFiles) {
+    const std::string world = dir.path() + "/world";
+    const std::string journal = "world/" + std::string(WorldSave::journalName);
+    const std::string temporary = "world/.level00.map.ostravel-new";
+    // What a genuine save cut short leaves for level10.map.
+    const std::string ours = "world/.level10.map.ostravel-new";
+    const std::string oursLine = "level10.map\t" + dir.path() + "/" + ours + "\n";
+    const std::string here = fs::path(dir.path()).filename().string();
+    const auto write = [&](const std::string& text) { writeTextFile(journal, text); };
+    const std::string leftAlone = "The save journal " + world + "/" + WorldSave::journalName;
+    const std::string untouched = ": left alone, and nothing it names was touched. ";
+    const std::string cutShort = "An earlier save was cut short after replacing 1 of 2 files";
+
+    struct HostileJournal {
+        const char* name;
+        std::function<void()> make;
+        std::string said;  // in the note on screen
+        bool onErrorStream;
+        std::vector<std::string> removed;  // all that may go
+        std::string blocking = "";         // what a save then names as blocking it
+        bool needsNoOverride = false;
+    };
+    const HostileJournal cases[] = {
+        {"a temporary path outside the world",
+         [&] { write("renaming\nlevel00.map\tprecious.txt\n" + oursLine); },
+         cutShort,
+         false,
+         {journal, ours}},
+        {"an absolute temporary path",
+         [&] { write("renaming\nlevel00.map\t" + dir.path() + "/precious.txt\n" + oursLine); },
+         cutShort,
+         false,
+         {journal, ours}},
+        {"temporary paths through ../",
+         [&] {
+             write("renaming\nlevel00.map\t../" + here + "/precious.txt\nlevel01.map\tworld/../" +
+                   "home/secret\n" + oursLine);
+         },
+         "An earlier save was cut short after replacing 2 of 3 files",
+         false,
+         {journal, ours}},
+        {"names that are no file of the world",
+         [&] {
+             write("renaming\nnotes.txt\tworld/notes.txt\n../precious.txt\tprecious.txt\n" +
+                   dir.path() +
+                   "/precious.txt\tprecious.txt\nlevel00.map/../../precious.txt\t"
+                   "precious.txt\n" +
+                   oursLine + "level10.map\tworld/notes.txt\n");
+         },
+         leftAlone +
+             " held 5 lines that name no temporary file of this world: ignored, and nothing "
+             "they name was touched.",
+         true,
+         {journal, ours}},
+        {"a temporary that is a link to a file outside",
+         [&] {
+             symlink("../precious.txt", temporary.c_str());
+             write("renaming\nlevel00.map\t" + temporary + "\n" + oursLine);
+         },
+         "Left alone, not a regular file: " + dir.path() + "/" + temporary +
+             " (remove it by hand).",
+         true,
+         {journal, ours}},
+        {"a directory as a temporary",
+         [&] {
+             makeDirectory(temporary);
+             writeTextFile(temporary + "/inside", "kept\n");
+             write("renaming\nlevel00.map\t" + temporary + "\n" + oursLine);
+         },
+         "Left alone, not a regular file: " + dir.path() + "/" + temporary +
+             " (remove it by hand).",
+         true,
+         {journal, ours},
+         "the directory " + dir.path() + "/" + temporary + " blocks saving; remove it"},
+        {"a journal that is a link",
+         [&] {
+             writeTextFile("journal", "renaming\nlevel00.map\tprecious.txt\n" + oursLine);
+             symlink("../journal", journal.c_str());
+         },
+         leftAlone + " is a symbolic link" + untouched + "Remove it: no save leaves one like it.",
+         true,
+         {}},
+        {"a journal that is a FIFO",
+         [&] { mkfifo(journal.c_str(), 0644); },
+         leftAlone + " is a named pipe (FIFO)" + untouched,
+         true,
+         {}},
+        {"a journal that is a directory",
+         [&] {
+             makeDirectory(journal);
+             writeTextFile(journal + "/inside", "renaming\nlevel00.map\tprecious.txt\n");
+         },
+         leftAlone + " is a directory" + untouched + "It blocks saving: remove it to save.",
+         true,
+         {},
+         "the directory " + world + "/" + WorldSave::journalName + " blocks saving; remove it"},
+        {"an unreadable journal",
+         [&] {
+             write("renaming\nlevel00.map\tprecious.txt\n" + oursLine);
+             chmod(journal.c_str(), 0);
+         },
+         leftAlone + " cannot be read (Permission denied)" + untouched +
+             "Make it readable and open the world again, or remove it.",
+         true,
+         {},
+         "",
+         true},
+        {"a 10 MB journal",
+         [&] {
+             std::string text = "renaming\nlevel00.map\tprecious.txt\n";
+             text.resize(10u << 20, 'x');
+             write(text);
+         },
+         leftAlone + " is larger than 64 KB (10485760 bytes)" + untouched,
+         true,
+         {}},
+        {"a sparse 6 GB journal",
+         [&] {
+             write("renaming\nlevel00.map\tprecious.txt\n");
+             ASSERT_EQ(truncate(journal.c_str(), off_t{6} << 30), 0);
+         },
+         leftAlone + " is larger than 64 KB (6442450944 bytes)" + untouched,
+         true,
+         {}},
+        {"binary garbage",
+         [&] {
+             std::string bytes;
+             std::uint32_t state = 2463534242u;
+             while (bytes.size() < 4096) {
+                 state ^= state << 13;
+                 state ^= state >> 17;
+                 state ^= state << 5;
+                 bytes.push_back(static_cast<char>(state & 0xff));
+             }
+             write(bytes);
+         },
+         " lines that name no temporary file of this world: ignored",
+         true,
+         {journal}},
+    };
+
+    // A first window, so that what the editor always takes is taken before
+    // any journal is measured.
+    SetUp();
+    {
+        EditorApp warm(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
+        ASSERT_TRUE(warm.frame());
+    }
+
+    for (const HostileJournal& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        makeDirectory("world");
+        makeDirectory("home");
+        std::string error;
+        ASSERT_TRUE(levelfiles::writeWorld("world", levelfiles::emptyWorld(), error)) << error;
+        writeTextFile("precious.txt", "precious\n");
+        writeTextFile("home/secret", "secret\n");
+        writeTextFile("world/notes.txt", "the maker's notes\n");
+        writeTextFile(ours, "half a save\n");
+        c.make();
+        const std::map<std::string, Seen> before = everything(dir.path());
+
+        std::string said;
+        std::string errors;
+        long grown = 0;
+        {
+            std::unique_ptr<WithoutOverride> ordinaryUser;
+            if (c.needsNoOverride) {
+                ordinaryUser = std::make_unique<WithoutOverride>();
+                ASSERT_TRUE(ordinaryUser->ok);
+            }
+            ErrorCapture stderrText;
+            const long resident = memoryKilobytes("VmRSS");
+            resetMemoryPeak();
+            EditorApp editor(world, dir.path(), OSTRAVEL_EDITOR_FONT);
+            ASSERT_TRUE(editor.ready()) << editor.error();
+            ASSERT_TRUE(editor.frame());
+            grown = memoryKilobytes("VmHWM") - resident;
+            said = editor.message();
+            errors = stderrText.text();
+            ordinaryUser.reset();
+
+            // Whatever stands in a file's place is named when it blocks a save.
+            if (!c.blocking.empty()) {
+                pressSave();
+                ASSERT_TRUE(editor.frame());
+                EXPECT_EQ(editor.message(), "Not saved: " + c.blocking +
+                                                ". Nothing was replaced; your edits stay in the "
+                                                "window.");
+            }
+        }
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(errors.find(c.said) != std::string::npos, c.onErrorStream) << errors;
+        if (c.onErrorStream) {
+            EXPECT_EQ(errors.rfind("ostravel-editor: ", 0), 0u) << errors;
+        }
+        // The journal is read a bounded piece at a time, never whole.
+        EXPECT_LT(grown, 8 * 1024) << "kB more at the peak";
+
+        // Nothing but the world's own leftovers is gone, and nothing changed.
+        const std::map<std::string, Seen> after = everything(dir.path());
+        for (const auto& [path, what] : before) {
+            const bool mayGo =
+                std::find(c.removed.begin(), c.removed.end(), path) != c.removed.end();
+            const auto now = after.find(path);
+            if (mayGo) {
+                EXPECT_EQ(now, after.end()) << path << " is still there";
+            } else if (now == after.end()) {
+                ADD_FAILURE() << path << " was removed";
+            } else {
+                EXPECT_TRUE(now->second == what) << path << " changed";
+            }
+        }
+        for (const auto& [path, what] : after) {
+            EXPECT_EQ(before.count(path), 1u) << path << " is new";
+        }
     }
 }
