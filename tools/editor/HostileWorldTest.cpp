@@ -654,3 +654,61 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
         }
     }
 }
+
+TEST_F(HostileWorldTest, ALevelFileLinkedOutsideTheWorldIsNeverWrittenThrough) {
+    struct Outside {
+        const char* name;
+        std::string link;   // what world/level00.map points to
+        std::string bytes;  // the file outside the world
+    };
+    const Outside cases[] = {
+        {"an absolute link to a map read in full", dir.path() + "/home/level00.map",
+         uniformMap(1) + "\n"},
+        // Read only in part: a second Ctrl+S used to replace it.
+        {"a relative link to a file read in part", "../home/level00.map", "my own notes\n"},
+        {"a link out through the world's own folder", "../world/../home/level00.map",
+         uniformMap(2) + "\n"},
+    };
+    const std::string world = dir.path() + "/world";
+    const std::string said = "level00.map links outside the world; not written.";
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        makeDirectory("world");
+        makeDirectory("home");
+        std::string error;
+        ASSERT_TRUE(levelfiles::writeWorld("world", levelfiles::emptyWorld(), error)) << error;
+        writeTextFile("home/level00.map", c.bytes);
+        removeFile("world/level00.map");
+        ASSERT_EQ(symlink(c.link.c_str(), "world/level00.map"), 0);
+
+        EditorApp editor(world, dir.path(), OSTRAVEL_EDITOR_FONT);
+        ASSERT_TRUE(editor.ready());
+        ASSERT_TRUE(editor.frame());
+        EXPECT_NE(editor.message().find(said), std::string::npos) << editor.message();
+        editor.editor().beginStroke();
+        editor.editor().paint(0);
+        editor.editor().endStroke();
+        editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+        for (int press = 0; press < 2; ++press) {
+            pressSave();
+            ASSERT_TRUE(editor.frame());
+            const std::string note = editor.message();
+            EXPECT_EQ(note.rfind("Saved 17 of the 18 level files in " + world, 0), 0u) << note;
+            EXPECT_NE(note.find(said + " To save it in the world, replace the link by a file"),
+                      std::string::npos)
+                << note;
+            EXPECT_EQ(bytesOf("home/level00.map"), c.bytes);
+            EXPECT_TRUE(fs::is_symlink("world/level00.map"));
+            // The rest is saved.
+            EXPECT_EQ(bytesOf("world/level00.dat"),
+                      levelfiles::dataText(editor.editor().world().area(0, 0).counts));
+        }
+        EXPECT_TRUE(editor.editor().unsaved());
+        for (const char* where : {"world", "home"}) {
+            for (const auto& entry : fs::directory_iterator(where)) {
+                EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            }
+        }
+    }
+}
