@@ -329,9 +329,8 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
     // whole: what stands in the journal's place may be anything.
     struct stat seen {};
     if (lstat(journal.c_str(), &seen) != 0) {
-        if (errno != ENOENT) {
-            left.journalNotRead = "cannot be looked at (" + systemError() + ")";
-        }
+        // None, or a directory that cannot be looked into (which the
+        // caller finds for itself).
         return left;
     }
     const auto tooLarge = [&](off_t size) {
