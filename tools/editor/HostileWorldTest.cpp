@@ -576,16 +576,7 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
          {journal}},
     };
 
-    // A first window, so that what the editor always takes is taken before
-    // any journal is measured.
-    SetUp();
-    {
-        EditorApp warm(dir.path(), dir.path(), OSTRAVEL_EDITOR_FONT);
-        ASSERT_TRUE(warm.frame());
-    }
-
-    for (const HostileJournal& c : cases) {
-        SCOPED_TRACE(c.name);
+    const auto makeWorld = [&] {
         SetUp();
         makeDirectory("world");
         makeDirectory("home");
@@ -595,6 +586,29 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
         writeTextFile("home/secret", "secret\n");
         writeTextFile("world/notes.txt", "the maker's notes\n");
         writeTextFile(ours, "half a save\n");
+    };
+    // How much more memory the editor holds at its peak while it opens the
+    // world and draws it once.
+    const auto grownOnOpening = [&](std::unique_ptr<EditorApp>& opened) {
+        const long resident = memoryKilobytes("VmRSS");
+        resetMemoryPeak();
+        opened = std::make_unique<EditorApp>(world, dir.path(), OSTRAVEL_EDITOR_FONT);
+        EXPECT_TRUE(opened->ready()) << opened->error();
+        EXPECT_TRUE(opened->frame());
+        return memoryKilobytes("VmHWM") - resident;
+    };
+    // The same world without a journal, opened once to take what the
+    // editor always takes and once more to measure what it needs.
+    long needed = 0;
+    for (int k = 0; k < 2; ++k) {
+        makeWorld();
+        std::unique_ptr<EditorApp> plain;
+        needed = grownOnOpening(plain);
+    }
+
+    for (const HostileJournal& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWorld();
         c.make();
         const std::map<std::string, Seen> before = everything(dir.path());
 
@@ -608,23 +622,20 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
                 ASSERT_TRUE(ordinaryUser->ok);
             }
             ErrorCapture stderrText;
-            const long resident = memoryKilobytes("VmRSS");
-            resetMemoryPeak();
-            EditorApp editor(world, dir.path(), OSTRAVEL_EDITOR_FONT);
-            ASSERT_TRUE(editor.ready()) << editor.error();
-            ASSERT_TRUE(editor.frame());
-            grown = memoryKilobytes("VmHWM") - resident;
-            said = editor.message();
+            std::unique_ptr<EditorApp> editor;
+            grown = grownOnOpening(editor);
+            ASSERT_TRUE(editor->ready());
+            said = editor->message();
             errors = stderrText.text();
             ordinaryUser.reset();
 
             // Whatever stands in a file's place is named when it blocks a save.
             if (!c.blocking.empty()) {
                 pressSave();
-                ASSERT_TRUE(editor.frame());
-                EXPECT_EQ(editor.message(), "Not saved: " + c.blocking +
-                                                ". Nothing was replaced; your edits stay in the "
-                                                "window.");
+                ASSERT_TRUE(editor->frame());
+                EXPECT_EQ(editor->message(), "Not saved: " + c.blocking +
+                                                 ". Nothing was replaced; your edits stay in the "
+                                                 "window.");
             }
         }
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
@@ -632,8 +643,9 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
         if (c.onErrorStream) {
             EXPECT_EQ(errors.rfind("ostravel-editor: ", 0), 0u) << errors;
         }
-        // The journal is read a bounded piece at a time, never whole.
-        EXPECT_LT(grown, 8 * 1024) << "kB more at the peak";
+        // The journal is read a bounded piece at a time, never whole: not
+        // 4 MB more than the editor needs for the world alone.
+        EXPECT_LT(grown, needed + 4 * 1024) << "kB more at the peak; " << needed << " kB without";
 
         // Nothing but the world's own leftovers is gone, and nothing changed.
         const std::map<std::string, Seen> after = everything(dir.path());
