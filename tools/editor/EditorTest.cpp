@@ -484,6 +484,46 @@ TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEight
     }
 }
 
+TEST_F(EditorTest, TwoEditorsOnANewWorldHoldBackWhatTheOtherSaved) {
+    world = dir.path() + "/new";
+    open();
+    // A second editor on the same new world, opened before anything is saved.
+    WorldEditor other(world, shipped);
+    const std::string changed = "(changed on disk since it was opened)";
+
+    pressKey(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->message().rfind("Saved the 18 level files in " + world, 0), 0u)
+        << app->message();
+    ASSERT_EQ(bytesOf(world + "/level00.dat"), "1 0 8\n");
+
+    // The other's first save leaves what the first wrote; its second replaces it.
+    other.changeCount(WorldEditor::Count::ItemSlots, -1);
+    EXPECT_EQ(other.save(), WorldEditor::SaveResult::AskedToConfirm);
+    EXPECT_EQ(other.message().rfind("Saved 0 of the 18 level files in " + world, 0), 0u)
+        << other.message();
+    EXPECT_NE(other.message().find("level00.dat"), std::string::npos) << other.message();
+    EXPECT_NE(other.message().find(changed + ". Ctrl+S again replaces them."), std::string::npos)
+        << other.message();
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "1 0 8\n");
+    EXPECT_EQ(other.save(), WorldEditor::SaveResult::Saved);
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 7\n");
+
+    // And the first, whose files were replaced after its save, holds back
+    // what the other wrote.
+    pressKey(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->message().rfind("Saved 0 of the 18 level files in " + world, 0), 0u)
+        << app->message();
+    EXPECT_NE(app->message().find(changed), std::string::npos) << app->message();
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 7\n");
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "2 0 8\n");
+}
+
 TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {
     struct Way {
         const char* name;

@@ -58,7 +58,10 @@ class WorldEditor {
     // holding more than the game reads, not a regular file, read-only, or
     // changed on disk since) is left untouched by the first call and
     // replaced only by a second call with no edit between; a file that
-    // cannot be read is never replaced.
+    // cannot be read is never replaced, and neither is a link whose target
+    // lies outside the directory. Every level file is watched from the
+    // opening on (a new world's too), so one changed on disk by anyone else
+    // since it was opened or last saved is held back the same way.
     SaveResult save();
 
     bool unsaved() const { return changed; }
@@ -66,7 +69,8 @@ class WorldEditor {
     unsigned revision() const { return changes; }
     // What the last action has to tell the maker ("" for nothing).
     const std::string& message() const { return note; }
-    // What was wrong with the files when they were opened, one line each.
+    // What was wrong with the files when they were opened, one line each,
+    // after what the save journal's recovery would not touch.
     const std::vector<std::string>& openingProblems() const { return problemsOnOpening; }
 
   private:
