@@ -208,7 +208,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
          [] { writeTextFile("level00.map", ""); },
          "setUpTiles: level00.map: cannot be read: a device, not a regular file\n",
          "level00.map: cannot be read: a device, not a regular file",
-         "level00.map (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
+         "level00.map links outside the world; not written.", Save::Kept, Save::Kept},
         {"a FIFO as a bitmap", "npc.bmp",
          [] {
              removeFile("npc.bmp");
