@@ -152,8 +152,7 @@ TEST(PackRulesTest, EveryRefusalNamesTheEntryAndTheReason) {
              "bytes)"},
         {"one file at the bound", justFits, ""},
         {"all too big", tooMuch,
-         "\"" + tooMuch[21].name +
-             "\": takes the entries' declared sizes to " +
+         "\"" + tooMuch[21].name + "\": takes the entries' declared sizes to " +
              std::to_string(18 * 10 + 4 * packrules::maxFileBytes) +
              " bytes uncompressed; a pack holds at most 256 MB (268435456 bytes)"},
         {"too many entries", manyEntries, "holds 1001 entries; a pack holds at most 1000"},
@@ -238,10 +237,14 @@ TEST(PackRulesTest, PacksAreKnownByTheirExtensionInAnyCase) {
         const char* world;
     };
     const Case cases[] = {
-        {"mine.ostravel", true, "mine"},     {"dir/Mine.OSTRAVEL", true, "Mine"},
-        {"a.b/mine.zip", true, "mine"},      {"mine.ZIP", true, "mine"},
-        {".ostravel", false, ".ostravel"},   {"mine", false, "mine"},
-        {"zip", false, "zip"},               {"x.ostravel/", false, ""},
+        {"mine.ostravel", true, "mine"},
+        {"dir/Mine.OSTRAVEL", true, "Mine"},
+        {"a.b/mine.zip", true, "mine"},
+        {"mine.ZIP", true, "mine"},
+        {".ostravel", false, ".ostravel"},
+        {"mine", false, "mine"},
+        {"zip", false, "zip"},
+        {"x.ostravel/", false, ""},
         {"mine.ostravel.txt", false, "mine.ostravel.txt"},
     };
     for (const Case& c : cases) {

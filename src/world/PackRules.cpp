@@ -23,13 +23,14 @@ char lowered(char c) {
 }
 
 bool sameButForCase(const std::string& a, const std::string& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y) { return lowered(x) == lowered(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return lowered(x) == lowered(y);
+           });
 }
 
 bool endsWith(const std::string& text, const std::string& end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+    return text.size() >= end.size() &&
+           text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 std::string quoted(const std::string& name) {
@@ -138,8 +139,7 @@ bool findFolder(const std::vector<PackEntry>& entries, std::string& folder, Pack
         }
         const std::string top = name.substr(0, slash);
         const std::string rest = name.substr(slash + 1);
-        if (top != appleFolder && rest.find('/') == std::string::npos &&
-            worldFileLike(rest) >= 0 &&
+        if (top != appleFolder && rest.find('/') == std::string::npos && worldFileLike(rest) >= 0 &&
             std::find(folders.begin(), folders.end(), top) == folders.end()) {
             folders.push_back(top);
         }
@@ -281,8 +281,8 @@ PackPlan plan(const std::vector<PackEntry>& entries) {
         }
         const bool inFolder = entry.name.compare(0, plan.folder.size(), plan.folder) == 0;
         const std::string inside = bare(entry.name.substr(inFolder ? plan.folder.size() : 0));
-        const int like = inFolder && inside.find('/') == std::string::npos ? worldFileLike(inside)
-                                                                            : -1;
+        const int like =
+            inFolder && inside.find('/') == std::string::npos ? worldFileLike(inside) : -1;
         if (like < 0) {
             plan.ignored.push_back(entry.name);
             continue;

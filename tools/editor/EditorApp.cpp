@@ -262,10 +262,9 @@ void EditorApp::exportWorld() {
         std::fprintf(stderr, "ostravel-editor: not exported: %s\n", pack.error().c_str());
         return;
     }
-    ownNote = "Saved and exported to " + visibleText(pack.written()) +
-              ". Verdict: " + statusLine;
-    std::cout << "exported: " << visibleText(pack.written()) << " (verdict: " << statusLine
-              << ")" << std::endl;
+    ownNote = "Saved and exported to " + visibleText(pack.written()) + ". Verdict: " + statusLine;
+    std::cout << "exported: " << visibleText(pack.written()) << " (verdict: " << statusLine << ")"
+              << std::endl;
 }
 
 void EditorApp::handle(const SDL_Event& event) {

@@ -144,10 +144,10 @@ bool PackReader::unpack(int into, mode_t mode) {
         PackEntry entry;
         entry.name = (stat.valid & ZIP_STAT_NAME) != 0 ? stat.name : "";
         entry.attributes = attributes;
-        entry.flags = (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 &&
-                              stat.encryption_method != ZIP_EM_NONE
-                          ? 1
-                          : 0;
+        entry.flags =
+            (stat.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && stat.encryption_method != ZIP_EM_NONE
+                ? 1
+                : 0;
         entry.method = static_cast<std::uint16_t>(stat.comp_method);
         entry.size = stat.size;
         entry.crc = stat.crc;
@@ -168,9 +168,8 @@ bool PackReader::unpack(int into, mode_t mode) {
             why = "cannot be read: " + PackRefusal{entry.name, zip_strerror(zip.get())}.text();
             return false;
         }
-        Descriptor out(
-            openat(into, file.name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                   mode));
+        Descriptor out(openat(into, file.name.c_str(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode));
         if (out.get() < 0) {
             why = "cannot be unpacked: " + file.name + ": " + std::strerror(errno);
             return false;
@@ -199,8 +198,7 @@ bool PackReader::unpack(int into, mode_t mode) {
             if (!counted.add(static_cast<std::uint64_t>(got))) {
                 return refuse(counted.refusal());
             }
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()),
-                        static_cast<uInt>(got));
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
             if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
                 why = "cannot be unpacked: " + file.name + ": " + std::strerror(errno);
                 return false;

@@ -48,9 +48,8 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& why) {
         why = "over 64 MB, the bound for one file of a pack";
         return false;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.isDirectory() ? nullptr
-                                                                          : file.release(),
-                                                       std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
+        file.isDirectory() ? nullptr : file.release(), std::fclose);
     if (!in) {
         why = file.reason();
         return false;
@@ -145,8 +144,7 @@ bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std
 
     const std::time_t stamp = fixedTime();
     for (std::size_t i = 0; i < names.size(); ++i) {
-        zip_source_t* data =
-            zip_source_buffer(zip, contents[i].data(), contents[i].size(), 0);
+        zip_source_t* data = zip_source_buffer(zip, contents[i].data(), contents[i].size(), 0);
         const zip_int64_t index =
             data ? zip_file_add(zip, names[i].c_str(), data, ZIP_FL_ENC_UTF_8) : -1;
         if (index < 0) {
@@ -228,9 +226,9 @@ bool PackWriter::write() {
         return false;
     }
     for (int number = 1; number <= maxNumber; ++number) {
-        const std::string target =
-            beside + "/" + name + (number == 1 ? "" : "-" + std::to_string(number)) +
-            packrules::extension;
+        const std::string target = beside + "/" + name +
+                                   (number == 1 ? "" : "-" + std::to_string(number)) +
+                                   packrules::extension;
         const int result = renameNew(temporary, target);
         if (result == 0) {
             path = target;

@@ -85,7 +85,8 @@ int sweepUnder(int rootFd) {
     }
     int removed = 0;
     for (const std::string& name : names) {
-        const int fd = openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd =
+            openat(rootFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             continue;
         }
