@@ -99,38 +99,43 @@ bool writeAll(int fd, const char* bytes, std::size_t size) {
 
 PackReader::PackReader(std::string path) : path(std::move(path)) {}
 
-bool PackReader::refuse(const PackRefusal& refusal) {
-    why = "refused: " + refusal.text();
-    return false;
-}
-
-bool PackReader::unpack(int into, mode_t mode) {
-    std::string reason;
-    Descriptor fd(openPack(path, reason));
-    if (fd.get() < 0) {
-        why = "cannot be read: " + reason;
-        return false;
+zip_t* PackReader::openZip(int fd, int flags) {
+    // libzip takes the descriptor it is given: each open gets its own, read
+    // from the start.
+    const int own = fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (own < 0 || lseek(own, 0, SEEK_SET) != 0) {
+        why = "cannot be read: " + std::string(std::strerror(errno));
+        if (own >= 0) {
+            close(own);
+        }
+        return nullptr;
     }
     int code = 0;
-    ZipPtr zip(zip_fdopen(fd.get(), ZIP_CHECKCONS, &code));
-    if (!zip) {
-        if (code == ZIP_ER_NOZIP) {
-            return refuse(packrules::notAZip());
-        }
-        if (code == ZIP_ER_INCONS) {
-            return refuse(packrules::inconsistentHeaders());
-        }
+    zip_t* zip = zip_fdopen(own, flags, &code);
+    if (zip != nullptr) {
+        return zip;
+    }
+    close(own);
+    if (code == ZIP_ER_NOZIP) {
+        refuse(packrules::notAZip());
+    } else if (code == ZIP_ER_INCONS) {
+        refuse(packrules::inconsistentHeaders());
+    } else {
         why = "cannot be read: " + libzipText(code);
+    }
+    return nullptr;
+}
+
+bool PackReader::readEntries(int fd, std::vector<PackEntry>& entries) {
+    ZipPtr zip(openZip(fd, 0));
+    if (!zip) {
         return false;
     }
-    fd.release();  // libzip's now
-
     const zip_int64_t count = zip_get_num_entries(zip.get(), 0);
     const PackRefusal tooMany = packrules::countRefusal(static_cast<std::uint64_t>(count));
     if (tooMany.refused()) {
         return refuse(tooMany);
     }
-    std::vector<PackEntry> entries;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t stat;
         zip_uint8_t system = 0;
@@ -153,9 +158,35 @@ bool PackReader::unpack(int into, mode_t mode) {
         entry.crc = stat.crc;
         entries.push_back(std::move(entry));
     }
+    return true;
+}
+
+bool PackReader::refuse(const PackRefusal& refusal) {
+    why = "refused: " + refusal.text();
+    return false;
+}
+
+bool PackReader::unpack(int into, mode_t mode) {
+    std::string reason;
+    Descriptor fd(openPack(path, reason));
+    if (fd.get() < 0) {
+        why = "cannot be read: " + reason;
+        return false;
+    }
+    // The entries first, so that a refusal can name the entry; libzip's
+    // stricter open (every local header against the central directory, no
+    // name twice) only tells that something disagrees.
+    std::vector<PackEntry> entries;
+    if (!readEntries(fd.get(), entries)) {
+        return false;
+    }
     decided = packrules::plan(entries);
     if (decided.refusal.refused()) {
         return refuse(decided.refusal);
+    }
+    ZipPtr zip(openZip(fd.get(), ZIP_CHECKCONS));
+    if (!zip) {
+        return false;
     }
 
     PackCount counted;

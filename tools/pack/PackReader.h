@@ -3,8 +3,11 @@
 #include <sys/types.h>
 
 #include <string>
+#include <vector>
 
 #include "world/PackRules.h"
+
+struct zip;
 
 // Unpacks a pack on the desktop: libzip reads the container (its central
 // directory checked against every local header), the pack rules decide what
@@ -30,6 +33,10 @@ class PackReader {
 
   private:
     bool refuse(const PackRefusal& refusal);
+    // libzip's archive on a descriptor of its own; null with why set.
+    struct zip* openZip(int fd, int flags);
+    // What the central directory says of each entry. False with why set.
+    bool readEntries(int fd, std::vector<PackEntry>& entries);
 
     std::string path;
     PackPlan decided;
