@@ -60,6 +60,23 @@ pack_world() {
   fi
 }
 
+# The zip library the page reads packs with, at the version pinned in
+# src/web/zip (installed once into the build folder, from the npm registry),
+# copied into the site with its licence.
+vendor_zip_library() {
+  local site="$1" npm_dir="$web_build/zip"
+  local lock="$root/src/web/zip/package-lock.json"
+  if [ ! -d "$npm_dir/node_modules/@zip.js/zip.js" ] || [ "$lock" -nt "$npm_dir/node_modules" ]; then
+    mkdir -p "$npm_dir"
+    cp "$root/src/web/zip/package.json" "$lock" "$npm_dir/"
+    (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error) >&2
+    touch "$npm_dir/node_modules"
+  fi
+  local library="$npm_dir/node_modules/@zip.js/zip.js"
+  cp "$library/dist/zip-core.min.js" "$site/zip-core.min.js"
+  cp "$library/LICENSE" "$site/zip-core.LICENSE.txt"
+}
+
 # Writes the site's service worker: every file of the site with its SHA-256,
 # and the build's name, made from them all, so that a change to any file
 # makes a new build.
@@ -99,7 +116,9 @@ build() {
   site="$(cd "$site" && pwd)"
   rm -f "$site/sw.js"
   cp "$root"/src/web/site/* "$site/"
-  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
+  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$web_build/cmake/pack_check.js" \
+    "$web_build/cmake/pack_check.wasm" "$site/"
+  vendor_zip_library "$site"
   pack_world "$world" "$site"
   write_service_worker "$site"
   echo "Built the site in $site with the world of $world"
