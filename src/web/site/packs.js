@@ -341,7 +341,12 @@ var checkPack = {
     var options = { passThrough: true, checkLocalDirectory: true, checkLocalFilename: true };
     if (entry.compressionMethod === 8) {
       var inflater = new DecompressionStream('deflate-raw');
-      reading = entry.getData(inflater.writable, options);
+      reading = entry.getData(inflater.writable, options).catch(function(error) {
+        // Refused before the library took the inflater up: end it here.
+        return inflater.writable.abort(error).catch(function() {}).then(function() {
+          throw error;
+        });
+      });
       writing = inflater.readable.pipeTo(sink);
     } else {
       reading = entry.getData(sink, options);
@@ -502,10 +507,14 @@ function addressWithoutLink() {
   return address.href;
 }
 
-// Starts the page over on what is kept now.
+// Starts the page over on what is kept now (never on a ?world= link in its
+// address).
 function startOver() {
-  history.replaceState(history.state, '', addressWithoutLink());
-  location.reload();
+  if (new URLSearchParams(location.search).has('world')) {
+    location.replace(addressWithoutLink());
+  } else {
+    location.reload();
+  }
 }
 
 // A world opened while the page runs: checked while the game goes on, then
