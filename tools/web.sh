@@ -4,7 +4,8 @@
 #   bash tools/web.sh                           set up, build, serve on 127.0.0.1
 #   bash tools/web.sh build [WORLD_DIR] [SITE]  build the site with WORLD_DIR's world
 #   bash tools/web.sh test                      set up, build, run the browser tests
-#   bash tools/web.sh bench                     measure the page beside the desktop frame
+#   bash tools/web.sh bench                     measure the page beside the desktop frame,
+#                                               and a dropped pack against the page's load
 #
 # The site (default build/web/site) is one static folder: index.html and the
 # files it loads. WORLD_DIR (default data/) holds the bitmaps and level files
@@ -164,6 +165,11 @@ case "${1:-}" in
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
     cmake --build "$root/build" -j2 --target ostravel_bench
     node "$root/tools/bench/web_bench.js" "$web_build/site" "$root/build/tools/bench/ostravel_bench"
+    # A pack of the shipped world, dropped onto the page.
+    PYTHONPATH="$root/tests" python3 -c 'import sys
+from ostravel_testing import packs
+packs.write(sys.argv[1], packs.world_entries(sys.argv[2]))' "$web_build/shipped.ostravel" "$root/data"
+    node "$root/tools/bench/web_pack_bench.js" "$web_build/site" "$web_build/shipped.ostravel"
     ;;
   *)
     echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test | bench]" >&2
