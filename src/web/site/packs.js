@@ -24,6 +24,8 @@ var packs = {
   // The largest download a ?world= link may bring: more than any pack of
   // the rules' bounds needs (256 MB of files, names and headers).
   maxDownload: 512 * 1024 * 1024,
+  // Packs up to this size are read into memory at once.
+  readWhole: 64 * 1024 * 1024,
 
   // The line of the page that tells what became of a pack.
   say: function(state, line) {
@@ -295,9 +297,13 @@ var checkPack = {
   zip: async function(blob) {
     var loaded = await packReader.load();
     var rules = new PackRules(loaded.rules);
+    // A pack of a usual size is read once into memory: every read of a
+    // file's Blob is a round trip through the browser.
+    var source = blob.size <= packs.readWhole ?
+      new loaded.zip.Uint8ArrayReader(new Uint8Array(await blob.arrayBuffer())) :
+      new loaded.zip.BlobReader(blob);
     // Names are judged by the rules, byte for byte, not by the library.
-    var reader = new loaded.zip.ZipReader(new loaded.zip.BlobReader(blob),
-                                          { filenameValidation: 'tolerant' });
+    var reader = new loaded.zip.ZipReader(source, { filenameValidation: 'tolerant' });
     var entries = [];
     try {
       var total = 0;
