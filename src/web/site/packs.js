@@ -688,7 +688,8 @@ Module.preRun = [].concat(Module.preRun || [], function() {
     }
     fileInput.value = '';
   });
-  if ('webkitdirectory' in folderInput) {
+  // Phones and tablets pick files, not folders.
+  if ('webkitdirectory' in folderInput && !matchMedia('(pointer: coarse)').matches) {
     document.getElementById('open-folder').hidden = false;
     document.getElementById('open-folder').addEventListener('click', function() {
       folderInput.click();
