@@ -4,7 +4,8 @@
 #   bash tools/web.sh                           set up, build, serve on 127.0.0.1
 #   bash tools/web.sh build [WORLD_DIR] [SITE]  build the site with WORLD_DIR's world
 #   bash tools/web.sh test                      set up, build, run the browser tests
-#   bash tools/web.sh bench                     measure the page beside the desktop frame
+#   bash tools/web.sh bench                     measure the page beside the desktop frame,
+#                                               and a dropped pack against the page's load
 #
 # The site (default build/web/site) is one static folder: index.html and the
 # files it loads. WORLD_DIR (default data/) holds the world: the files of the
@@ -34,6 +35,23 @@ setup() {
     (cd "$tests" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --loglevel=error)
     touch "$tests/node_modules"
   fi
+}
+
+# The zip library the page reads packs with, at the version pinned in
+# src/web/zip (installed once into the build folder, from the npm registry),
+# copied into the site with its licence.
+vendor_zip_library() {
+  local site="$1" npm_dir="$web_build/zip"
+  local lock="$root/src/web/zip/package-lock.json"
+  if [ ! -d "$npm_dir/node_modules/@zip.js/zip.js" ] || [ "$lock" -nt "$npm_dir/node_modules" ]; then
+    mkdir -p "$npm_dir"
+    cp "$root/src/web/zip/package.json" "$lock" "$npm_dir/"
+    (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error) >&2
+    touch "$npm_dir/node_modules"
+  fi
+  local library="$npm_dir/node_modules/@zip.js/zip.js"
+  cp "$library/dist/zip-core.min.js" "$site/zip-core.min.js"
+  cp "$library/LICENSE" "$site/zip-core.LICENSE.txt"
 }
 
 # Writes the site's service worker: every file of the site with its SHA-256,
@@ -97,7 +115,9 @@ build() {
   mkdir -- "$new"
   building="$new"
   cp "$root"/src/web/site/* "$building/"
-  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$building/"
+  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$web_build/cmake/pack_check.js" \
+    "$web_build/cmake/pack_check.wasm" "$building/"
+  vendor_zip_library "$building"
   if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then
     echo "Nothing was published: $site is unchanged." >&2
     exit 1
@@ -148,6 +168,11 @@ case "${1:-}" in
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
     cmake --build "$root/build" -j2 --target ostravel_bench
     node "$root/tools/bench/web_bench.js" "$web_build/site" "$root/build/tools/bench/ostravel_bench"
+    # A pack of the shipped world, dropped onto the page.
+    PYTHONPATH="$root/tests" python3 -c 'import sys
+from ostravel_testing import packs
+packs.write(sys.argv[1], packs.world_entries(sys.argv[2]))' "$web_build/shipped.ostravel" "$root/data"
+    node "$root/tools/bench/web_pack_bench.js" "$web_build/site" "$web_build/shipped.ostravel"
     ;;
   *)
     echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test | bench]" >&2

@@ -32,27 +32,6 @@ from ostravel_testing import harness, packs  # noqa: E402
 from ostravel_testing.fixtures import EDITOR_TITLE, EXITED, PLAYABLE, startup_lines  # noqa: E402
 
 VERSION = "0.085"
-MB64 = 64 << 20
-PACK_BOUND = 256 << 20
-
-
-def world():
-    return packs.world_entries(harness.DATA_DIR)
-
-
-def entry(entries, name):
-    return next(e for e in entries if e.name == name.encode())
-
-
-def changed(change):
-    entries = world()
-    change(entries)
-    return entries
-
-
-def replaced(name, new):
-    return changed(lambda entries: entries.__setitem__(
-        entries.index(entry(entries, name)), new))
 
 
 def snapshot(path):
@@ -135,112 +114,7 @@ class Installed(unittest.TestCase):
 
 class HostilePackTest(Installed):
     def rows(self):
-        zeros = bytes(MB64)
-        packed_zeros = packs.deflate(zeros)
-        crc_zeros = packs.zlib.crc32(zeros)
-
-        def huge(name, size):
-            e = packs.Entry(name)
-            e.packed, e.size, e.crc = packed_zeros, size, crc_zeros
-            return e
-
-        def over_bound(entries):
-            for name in ("badguy_dies.wav", "inventory_full.wav", "key_used.wav", "medkit.wav"):
-                entries[entries.index(entry(entries, name))] = huge(name, MB64)
-
-        too_much = changed(over_bound)
-        total = 0
-        for e in too_much:
-            total += e.size
-            if total > PACK_BOUND:
-                crossing = e.name.decode()
-                break
-
-        def bomb(entries):
-            tiles = entry(entries, "tile.bmp")
-            tiles.packed, tiles.size, tiles.crc = packs.zeros_stream(10), 1000, 0
-
-        def lies(delta):
-            def change(entries):
-                entry(entries, "level00.map").size += delta
-            return change
-
-        good = os.path.join(self.place, "good.ostravel")
-        packs.write(good, world())
-        with open(good, "rb") as f:
-            whole = f.read()
-        fillers = [packs.Entry("extra/%d" % k) for k in range(1001 - len(world()))]
-        map_size = len(entry(world(), "level00.map").data)
-        long_name = "a" * 256
-        return [
-            ("climbs out", world() + [packs.Entry("../level00.map", b"x")],
-             '"../level00.map": ".." in the name climbs out of the world\'s folder'),
-            ("absolute", world() + [packs.Entry("/tmp/ostravel-escaped", b"x")],
-             '"/tmp/ostravel-escaped": an absolute name: it points outside the world\'s '
-             'folder'),
-            ("drive letter", world() + [packs.Entry("C:/level00.map", b"x")],
-             '"C:/level00.map": a drive letter: it points outside the world\'s folder'),
-            ("backslash", world() + [packs.Entry("..\\level00.map", b"x")],
-             '"..\\level00.map": a backslash in the name (zip names are separated by /)'),
-            ("symbolic link",
-             replaced("level00.npc", packs.Entry("level00.npc", b"/etc/passwd",
-                                                 attributes=packs.UNIX_LINK)),
-             '"level00.npc": a symbolic link, not a plain file or folder'),
-            ("device", replaced("tile.bmp", packs.Entry("tile.bmp",
-                                                        attributes=packs.UNIX_DEVICE)),
-             '"tile.bmp": a device, a pipe or a socket, not a plain file or folder'),
-            ("name but for case",
-             changed(lambda entries: setattr(entry(entries, "level00.map"), "name",
-                                             b"Level00.MAP")),
-             '"Level00.MAP": the world\'s file level00.map but for case (on a disk that '
-             'ignores case it would be that file)'),
-            ("same name twice", world() + [entry(world(), "level01.map")],
-             '"level01.map": the same name twice'),
-            ("encrypted",
-             changed(lambda entries: setattr(entry(entries, "level00.map"), "flags", 1)),
-             '"level00.map": encrypted'),
-            ("bzip2",
-             replaced("theme.wav", packs.Entry("theme.wav", entry(world(), "theme.wav").data,
-                                               method=packs.BZIP2)),
-             '"theme.wav": compressed with method 12; only stored (0) and deflate (8) are '
-             'read'),
-            ("CRC",
-             changed(lambda entries: setattr(entry(entries, "level00.map"), "crc",
-                                             entry(entries, "level00.map").crc ^ 1)),
-             '"level00.map": its bytes do not match their CRC (damaged)'),
-            ("local header disagrees",
-             changed(lambda entries: setattr(entry(entries, "level00.map"), "local_name",
-                                             b"level00.maq")),
-             "its local headers disagree with its central directory"),
-            ("truncated", whole[:len(whole) // 2], "not a zip archive, or cut short"),
-            ("not a zip", b"PK\3\4 and then nothing a zip holds\n",
-             "not a zip archive, or cut short"),
-            ("1001 entries", world() + fillers, "holds 1001 entries; a pack holds at most 1000"),
-            ("one file over 64 MB", replaced("theme.wav", huge("theme.wav", MB64 + 1)),
-             '"theme.wav": declares 67108865 bytes uncompressed; one file holds at most 64 MB '
-             '(67108864 bytes)'),
-            ("all over 256 MB", too_much,
-             '"%s": takes the entries\' declared sizes to %d bytes uncompressed; a pack holds '
-             'at most 256 MB (268435456 bytes)' % (crossing, total)),
-            ("control character", world() + [packs.Entry("read\x1b[2Jme.txt", b"x")],
-             '"read^[[2Jme.txt": a control character in the name'),
-            ("name over 255 bytes", world() + [packs.Entry(long_name, b"x")],
-             '"%s": a name of 256 bytes; names hold at most 255' % long_name),
-            ("missing file",
-             changed(lambda entries: entries.remove(entry(entries, "tile.bmp"))),
-             "the world's file tile.bmp is missing; the game needs it to start"),
-            ("10 GB zip bomb declaring 1000 bytes", changed(bomb),
-             '"tile.bmp": inflates to more than the 1000 bytes its header declares'),
-            ("declares less than it holds", changed(lies(-10)),
-             '"level00.map": inflates to more than the %d bytes its header declares'
-             % (map_size - 10)),
-            ("declares more than it holds", changed(lies(10)),
-             '"level00.map": cut short: %d of the %d bytes its header declares'
-             % (map_size, map_size + 10)),
-            ("folder named like a file",
-             world() + [packs.Entry("level10.dat/", attributes=packs.UNIX_FOLDER)],
-             '"level10.dat/": a folder named like the world\'s file level10.dat'),
-        ]
+        return packs.hostile_rows(harness.DATA_DIR)
 
     def test_each_program_refuses_every_hostile_pack_in_one_line_and_leaves_no_trace(self):
         for number, (what, contents, refusal) in enumerate(self.rows()):

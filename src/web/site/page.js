@@ -1,8 +1,9 @@
 // The page around the game: the console beside the canvas, the loading
 // indicator, the Quit and Play again buttons and the keys. Loaded first,
 // before the touch controls (touch.js), the layout (layout.js), the offline
-// copy (offline.js), the world (world.js) and the game (game.js), which both
-// take their settings from Module.
+// copy (offline.js), the world (packs.js: a world kept in the browser, or
+// the built-in world.js) and the game (game.js), which take their settings
+// from Module.
 'use strict';
 
 // Lines that emscripten's runtime prints through the game's own output. They
