@@ -17,7 +17,9 @@
 // What the central directory tells of one entry, before anything is
 // inflated.
 struct PackEntry {
-    // The name as stored, byte for byte.
+    // The name as stored, byte for byte. (libzip, on the desktop, gives a
+    // NUL byte in a name as a space; the name is then judged with the
+    // space, and the files unpacked take the world's own names anyway.)
     std::string name;
     // The external attributes: a Unix mode in the upper 16 bits (when the
     // archiver wrote one), MS-DOS attributes in the lowest byte.

@@ -443,14 +443,18 @@ def main(argv):
     BUILD_DIR = os.path.abspath(argv[2])
     harness.DATA_DIR = os.path.abspath(argv[3])
     DEB = os.path.abspath(argv[4]) if len(argv) == 5 else None
+    return run_with_server([InstallTest] if DEB is None else [DebianPackageTest])
 
+
+def run_with_server(tests):
+    """Runs the test classes with a private X server; prints "N passed, N
+    failed" and gives the exit status."""
     def interrupted(signum, frame):
         raise KeyboardInterrupt  # stopped from outside (a CTest timeout): still close the server
 
     signal.signal(signal.SIGTERM, interrupted)
     harness.SERVER = harness.XServer()
     try:
-        tests = [InstallTest] if DEB is None else [DebianPackageTest]
         suite = unittest.TestSuite(
             unittest.TestLoader().loadTestsFromTestCase(test) for test in tests)
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)

@@ -392,23 +392,8 @@ def main(argv):
     installation.CMAKE = argv[1]
     installation.BUILD_DIR = os.path.abspath(argv[2])
     harness.DATA_DIR = os.path.abspath(argv[3])
-
-    def interrupted(signum, frame):
-        raise KeyboardInterrupt  # stopped from outside (a CTest timeout): still close the server
-
-    signal.signal(signal.SIGTERM, interrupted)
-    harness.SERVER = harness.XServer()
-    try:
-        suite = unittest.TestSuite(
-            unittest.TestLoader().loadTestsFromTestCase(test)
-            for test in (HostilePackTest, PlayPackTest, ToolOptionsTest, RoundTripTest,
-                         DesktopTest))
-        result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)
-    finally:
-        harness.SERVER.close()
-    failed = len(result.failures) + len(result.errors)
-    print("%d passed, %d failed" % (result.testsRun - failed - len(result.skipped), failed))
-    return 0 if result.wasSuccessful() and not result.skipped else 1
+    return installation.run_with_server([HostilePackTest, PlayPackTest, ToolOptionsTest,
+                                         RoundTripTest, DesktopTest])
 
 
 if __name__ == "__main__":

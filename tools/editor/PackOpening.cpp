@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "DiskSteps.h"
 #include "PackReader.h"
 #include "world/PackRules.h"
 
@@ -20,28 +21,6 @@ mode_t currentUmask() {
     const mode_t mask = umask(0);
     umask(mask);
     return mask;
-}
-
-// Renames the folder from to `to` unless something of that name exists:
-// EEXIST when it does.
-int renameNew(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // A file system that cannot rename without replacing: claim the name
-    // with an empty folder first, which only a folder of ours then replaces.
-    if (mkdir(to.c_str(), 0700) != 0) {
-        return errno;
-    }
-    if (rename(from.c_str(), to.c_str()) != 0) {
-        const int error = errno;
-        rmdir(to.c_str());
-        return error;
-    }
-    return 0;
 }
 
 }  // namespace
@@ -81,7 +60,7 @@ bool PackOpening::unpack() {
     for (int number = 1; number <= maxNumber; ++number) {
         const std::string target =
             beside + name + (number == 1 ? "" : "-" + std::to_string(number));
-        const int result = renameNew(hidden, target);
+        const int result = disksteps::renameToNew(hidden, target);
         if (result == 0) {
             made = target;
             return true;

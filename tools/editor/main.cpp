@@ -18,7 +18,6 @@
 #include "PackOpening.h"
 #include "ProgramLocation.h"
 #include "ToolOptions.h"
-#include "common/Constants.h"
 #include "common/VisibleText.h"
 #include "world/PackRules.h"
 
@@ -60,17 +59,9 @@ const char* const helpText =
 
 int main(int argc, char** argv) {
     const ToolOptions options = ToolOptions::parse(argc, argv);
-    if (options.wrong || (!options.help && !options.version && options.worlds.size() > 1)) {
-        std::fputs(usageText, stderr);
-        return 2;
-    }
-    if (options.help) {
-        std::printf("%s\n%s", usageText, helpText);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("ostravel-editor (%s) %s\n", game::title, game::versionNumber);
-        return 0;
+    int status = 0;
+    if (options.answered("ostravel-editor", usageText, helpText, 0, 1, status)) {
+        return status;
     }
     // SIGTERM ends the editor (status 143) rather than SDL's quit request,
     // which would ask about unsaved changes.

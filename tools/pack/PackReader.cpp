@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "DiskSteps.h"
 #include "common/ReadableFile.h"
 #include "world/PackCount.h"
 
@@ -78,21 +79,6 @@ int openPack(const std::string& path, std::string& why) {
         why = std::strerror(errno);
     }
     return fd;
-}
-
-bool writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
 }
 
 }  // namespace
@@ -230,7 +216,7 @@ bool PackReader::unpack(int into, mode_t mode) {
                 return refuse(counted.refusal());
             }
             crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
-            if (!writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
+            if (!disksteps::writeAll(out.get(), buffer.data(), static_cast<std::size_t>(got))) {
                 why = "cannot be unpacked: " + file.name + ": " + std::strerror(errno);
                 return false;
             }

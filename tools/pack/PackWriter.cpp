@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "DiskSteps.h"
 #include "common/ReadableFile.h"
 #include "world/PackRules.h"
 #include "world/WorldFiles.h"
@@ -64,39 +65,6 @@ bool readWhole(const std::string& path, std::string& bytes, std::string& why) {
         return false;
     }
     return true;
-}
-
-bool writeAll(int fd, const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// Renames from to `to` unless a file of that name exists. EEXIST when one
-// does.
-int renameNew(const std::string& from, const std::string& to) {
-    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
-        return 0;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return errno;
-    }
-    // A file system that cannot rename without replacing: a hard link
-    // never replaces either.
-    if (link(from.c_str(), to.c_str()) != 0) {
-        return errno;
-    }
-    unlink(from.c_str());
-    return 0;
 }
 
 }  // namespace
@@ -218,7 +186,7 @@ bool PackWriter::write() {
         why = "cannot write in " + beside + ": " + std::strerror(errno);
         return false;
     }
-    const bool written = writeAll(fd, bytes) && fsync(fd) == 0;
+    const bool written = disksteps::writeAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
     const int writeError = errno;
     if (close(fd) != 0 || !written) {
         why = "cannot write " + temporary + ": " + std::strerror(written ? errno : writeError);
@@ -229,7 +197,7 @@ bool PackWriter::write() {
         const std::string target = beside + "/" + name +
                                    (number == 1 ? "" : "-" + std::to_string(number)) +
                                    packrules::extension;
-        const int result = renameNew(temporary, target);
+        const int result = disksteps::renameToNew(temporary, target);
         if (result == 0) {
             path = target;
             // The rename itself reaches the disk.

@@ -12,7 +12,6 @@
 #include "PrivateWorldDir.h"
 #include "ToolOptions.h"
 #include "WorldValidator.h"
-#include "common/Constants.h"
 #include "common/VisibleText.h"
 #include "world/PackRules.h"
 
@@ -95,17 +94,9 @@ int checkPack(const std::string& pack) {
 
 int main(int argc, char** argv) {
     const ToolOptions options = ToolOptions::parse(argc, argv);
-    if (options.wrong || (!options.help && !options.version && options.worlds.size() != 1)) {
-        std::fputs(usageText, stderr);
-        return 2;
-    }
-    if (options.help) {
-        std::printf("%s\n%s", usageText, helpText);
-        return 0;
-    }
-    if (options.version) {
-        std::printf("ostravel-validate (%s) %s\n", game::title, game::versionNumber);
-        return 0;
+    int status = 0;
+    if (options.answered("ostravel-validate", usageText, helpText, 1, 1, status)) {
+        return status;
     }
     const std::string& world = options.worlds.front();
     if (packrules::isPackName(world) && !std::filesystem::is_directory(world)) {
