@@ -19,7 +19,9 @@ import subprocess
 import sys
 import tempfile
 
-from ostravel_testing import packs
+sys.dont_write_bytecode = True  # leave no caches in the source tree
+
+from ostravel_testing import packs  # noqa: E402
 
 
 def main():
