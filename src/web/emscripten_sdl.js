@@ -1,6 +1,7 @@
 // The one file that knows emscripten's SDL layer from the inside: its
 // `SDL` object (surfaces, events, error text, the RWops table), the functions
-// it defines that this layer wraps, and its image loader. The other files of
+// it defines that this layer wraps, and its image loader; and its terminal,
+// which carries the game's standard output. The other files of
 // the web layer reach emscripten only through `emscriptenSdl` below (and the
 // C API and library-writing macros every JavaScript library uses).
 //
@@ -35,8 +36,58 @@ var LibraryEmscriptenSdl = {
   web_em_img_load_rw: LibraryManager.library.IMG_Load_RW,
   web_em_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
 
-  $emscriptenSdl__deps: ['$SDL', 'web_em_fill_rect', 'web_em_lock_surface',
-                         'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw'],
+  // The game's standard output as the bytes it wrote. Emscripten's terminal
+  // decodes each line as UTF-8 and hands the text to Module.print, along with
+  // the runtime's own messages; here each line of the game, with its "\n",
+  // goes as bytes to Module.gameOutput when the page has one (a line cut
+  // short, flushed at the exit, goes without). Module.print then hears only
+  // the runtime.
+  $emscriptenOutput__deps: ['$TTY'],
+  $emscriptenOutput__postset: 'emscriptenOutput.hook(TTY.default_tty_ops);',
+  $emscriptenOutput: {
+    line: null,  // the line so far (made when hooked: library objects are written out as text)
+    length: 0,
+
+    hand: function(withNewline) {
+      var output = emscriptenOutput;
+      var bytes = output.line.slice(0, output.length);
+      output.length = 0;
+      if (Module['gameOutput']) {
+        Module['gameOutput'](bytes, withNewline);
+      } else {
+        out(UTF8ArrayToString(bytes, 0));
+      }
+    },
+
+    hook: function(ops) {
+      emscriptenOutput.line = new Uint8Array(256);
+      ops.put_char = function(tty, value) {
+        var output = emscriptenOutput;
+        if (value === null) {
+          output.hand(false);
+          return;
+        }
+        if (output.length === output.line.length) {
+          var longer = new Uint8Array(output.line.length * 2);
+          longer.set(output.line);
+          output.line = longer;
+        }
+        output.line[output.length++] = value;
+        if (value === 10 /* '\n' */) {
+          output.hand(true);
+        }
+      };
+      ops.flush = function(tty) {
+        if (emscriptenOutput.length > 0) {
+          emscriptenOutput.hand(false);
+        }
+      };
+    },
+  },
+
+  $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_fill_rect', 'web_em_lock_surface',
+                         'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw',
+                         'emscripten_sleep'],
   $emscriptenSdl: {
     // Messages for SDL_GetError, allocated once each.
     errors: {},
@@ -140,6 +191,26 @@ var LibraryEmscriptenSdl = {
     // The mixer's AudioContext, once the mixer is open.
     audioContext: function() {
       return SDL.audioContext;
+    },
+
+    // Hands the browser its main thread for `ms` milliseconds, the game's
+    // call stack unwound meanwhile (ASYNCIFY): the function of the web layer
+    // that calls it is called again, with resuming() true, when the game
+    // resumes, and must call it again then.
+    sleep: function(ms) {
+#if ASYNCIFY
+      _emscripten_sleep(ms);
+#else
+      abort('the web layer cannot sleep without ASYNCIFY');
+#endif
+    },
+
+    resuming: function() {
+#if ASYNCIFY
+      return Asyncify.state === Asyncify.State.Rewinding;
+#else
+      return false;
+#endif
     },
   },
 

@@ -33,6 +33,17 @@ var LibrarySdl12 = {
       return data.clipRect || { x: 0, y: 0, w: data.width, h: data.height };
     },
 
+    // When the game last handed the browser its main thread (SDL_Delay), and
+    // the longest it may keep it: a game whose frames take longer than its
+    // pace never calls SDL_Delay, and the page would stop answering.
+    handedBackAt: 0,
+    longestHold: 100,
+
+    handBack: function(ms) {
+      sdl12.handedBackAt = performance.now();
+      emscriptenSdl.sleep(ms);
+    },
+
     // SDL 1.2 with key repeat off, as the game runs it, sends one key-down
     // per press; the browser repeats key-downs while a key is held.
     keepEvent: function(event) {
@@ -157,13 +168,28 @@ var LibrarySdl12 = {
   },
 
   // The frame is complete: everything held back is drawn; the page is told.
+  // A game that has kept the browser's main thread for longer than
+  // longestHold hands it back here for a moment, so that the page answers
+  // (its Quit button, a key) while frames take longer than their pace.
   SDL_Flip__deps: ['$sdl12'],
   SDL_Flip: function(surf) {
-    webCaches.chain().frameEnd();
-    if (Module['onFrame']) {
-      Module['onFrame']();
+    if (!emscriptenSdl.resuming()) {
+      webCaches.chain().frameEnd();
+      if (Module['onFrame']) {
+        Module['onFrame']();
+      }
+      if (performance.now() - sdl12.handedBackAt < sdl12.longestHold) {
+        return 0;
+      }
     }
+    sdl12.handBack(0);
     return 0;
+  },
+
+  // The frame's pause: the browser has its main thread meanwhile.
+  SDL_Delay__deps: ['$sdl12'],
+  SDL_Delay: function(ms) {
+    sdl12.handBack(ms);
   },
 
   // Emscripten copies the canvas into the surface's memory here, so the

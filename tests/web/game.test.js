@@ -385,7 +385,7 @@ describe('sound', () => {
                                        { inject: hookWebAudio, waitForStart: false });
       const cdp = await game.page.target().createCDPSession();
       const look = async (expression) => (await cdp.send('Runtime.evaluate',
-        { expression, returnByValue: true })).result.value;
+        { expression, returnByValue: true, awaitPromise: true })).result.value;
       const starts = () => game.page.evaluate(() => window.soundStarts);
       try {
         await poll(async () => (await look('ostravel.frames')) > 0 &&
@@ -397,7 +397,7 @@ describe('sound', () => {
         await look(`for (const type of ['keydown', 'keyup']) {
           document.dispatchEvent(new KeyboardEvent(type, { key: 'i', keyCode: 73, which: 73 }));
         }`);
-        await poll(async () => (await look('ostravel.lines.join("\\n")')).includes('INVENTORY'),
+        await poll(async () => (await look('ostravel.log.text()')).includes('INVENTORY'),
                    'the listing of the untrusted I');
         const frames = await look('ostravel.frames');
         await poll(async () => (await look('ostravel.frames')) > frames + 10, '10 frames');

@@ -3,7 +3,7 @@ and draws for them, through the shared fixtures (ostravel_testing): one module k
 the formats and the console texts for both.
 
     PYTHONPATH=tests python3 make_worlds.py DIR   writes DIR/open, DIR/pile, DIR/no-player,
-                                 DIR/no-levels, DIR/sounding, DIR/chase
+                                 DIR/no-levels, DIR/sounding, DIR/chase, DIR/crowd
                                  and prints the expected texts and colours
                                  as JSON."""
 
@@ -97,6 +97,19 @@ def write_chase(directory):
                          npc="%d %d %s\n" % (CHASE_NPC_AT[0], CHASE_NPC_AT[1], CHASE_NPC_WORD))
 
 
+# As many people as an area may hold, all standing where the player starts:
+# every one of them talks in every frame.
+CROWD_PEOPLE = 10000
+CROWD_WORD = "All_of_us"
+
+
+def write_crowd(directory):
+    fixtures.write_open_world(directory, player_size=PLAYER_SIZE, projectile_size=PROJECTILE_SIZE)
+    fixtures.write_level(directory, 0, 0, fixtures.uniform_map(fixtures.area_floor(0, 0)),
+                         counts=(0, CROWD_PEOPLE, 0),
+                         npc="655 55 %s\n" % CROWD_WORD)
+
+
 def write_sounding(directory):
     """The open world with the shipped sounds."""
     write_open(directory)
@@ -109,7 +122,8 @@ def write_sounding(directory):
 def main():
     root = sys.argv[1]
     worlds = {name: os.path.join(root, name) for name in ("open", "pile", "no-player",
-                                                              "no-levels", "sounding", "chase")}
+                                                              "no-levels", "sounding", "chase",
+                                                              "crowd")}
     for directory in worlds.values():
         os.makedirs(directory, exist_ok=True)
     write_open(worlds["open"])
@@ -117,6 +131,7 @@ def main():
     write_pile(worlds["pile"])
     write_sounding(worlds["sounding"])
     write_chase(worlds["chase"])
+    write_crowd(worlds["crowd"])
     os.remove(os.path.join(worlds["no-player"], "player.bmp"))
     fixtures.write_bitmaps(worlds["no-levels"])
 
@@ -135,6 +150,9 @@ def main():
         "restarted": "done!\n" + fixtures.tile_lines("level00.map"),
         "talk": "NPC NUM : 0\nNPC TEXT: %s\n" % NPC_WORD,
         "chaseTalk": "NPC TEXT: %s\n" % CHASE_NPC_SHOWN,
+        "crowdPeople": CROWD_PEOPLE,
+        "crowdTalk": "NPC TEXT: %s\n" % CROWD_WORD,
+        "word": NPC_WORD,
         "listingAtStart": fixtures.inventory_listing((0, 0), STARTING_ITEMS, [EMPTY] * 5),
         "listingAfterWalk": fixtures.inventory_listing((0, 0), AREA_AFTER_WALK,
                                                        CARRIED_AFTER_WALK),

@@ -199,9 +199,9 @@ class GamePage {
     });
   }
 
-  // Everything the game printed, one "\n" after each line.
+  // Everything the game printed, as the page's log keeps it.
   async transcript() {
-    return this.page.evaluate(() => ostravel.lines.map((line) => line + '\n').join(''));
+    return this.page.evaluate(() => ostravel.log.text());
   }
 
   // The next text the game prints is exactly `text`.
@@ -221,7 +221,7 @@ class GamePage {
   }
 
   async state() {
-    return this.page.evaluate(() => ({ ...ostravel, lines: undefined }));
+    return this.page.evaluate(() => ({ ...ostravel, log: undefined }));
   }
 
   async frames() {

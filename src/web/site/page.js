@@ -6,18 +6,6 @@
 // from Module.
 'use strict';
 
-// Lines that emscripten's runtime prints through the game's own output. They
-// are not the game's and never reach the console. Each pattern is a whole
-// line, so no line the game prints is ever taken for one of them.
-var runtimeLines = [
-  /^SDL_Quit called \(and ignored\)$/,
-  /^SDL_VideoQuit called \(and ignored\)$/,
-  /^SDL_QuitSubSystem called \(and ignored\)$/,
-  /^IMG_Quit called \(and ignored\)$/,
-  /^Image .* could not be decoded$/,
-  /^warning: (no blob constructor|no BlobBuilder|Browser does not support creating object URLs).*$/,
-];
-
 // What the people in the world say comes in these lines; everything else the
 // game prints is its progress.
 var talkPrefixes = ['NPC NUM : ', 'NPC TEXT: '];
@@ -26,17 +14,11 @@ var talkPrefixes = ['NPC NUM : ', 'NPC TEXT: '];
 var ostravel = {
   state: 'loading',  // then 'running', then 'ended'; or 'failed': no world
   exitStatus: null,
-  lines: [],         // every game line, in order
+  log: null,         // every game line, in order (gameLog below)
   frames: 0,
   firstFrameAt: null,  // performance.now() at the end of the first frame
   muted: null,         // whether the game's sound is off, once it is open
 };
-
-function isRuntimeLine(text) {
-  return runtimeLines.some(function(pattern) {
-    return pattern.test(text);
-  });
-}
 
 function isTalk(text) {
   return talkPrefixes.some(function(prefix) {
@@ -44,43 +26,243 @@ function isTalk(text) {
   });
 }
 
-// Lines wait to be shown until the code that printed them is done (one
-// frame's, or start-up's), then go on the console together: one layout for
-// them all, not one per line.
-var pendingLines = [];
+// Everything the game wrote since the page opened, byte for byte and in
+// order, kept in Blobs (the browser keeps their bytes outside the page's
+// script heap): a game that talks for hours costs the page nothing. Bytes
+// gather in parts until there are enough to seal into a Blob.
+var gameLog = {
+  blobs: [],
+  parts: [],
+  partBytes: 0,
+  sealAt: 64 * 1024,
+  lineCount: 0,
 
-function addConsoleLine(text) {
-  pendingLines.push(text);
-  if (pendingLines.length === 1) {
-    queueMicrotask(showPendingLines);
-  }
-}
+  add: function(bytes, withNewline) {
+    gameLog.parts.push(bytes);
+    gameLog.partBytes += bytes.length;
+    if (withNewline) {
+      gameLog.lineCount += 1;
+    }
+    if (gameLog.partBytes >= gameLog.sealAt) {
+      gameLog.blobs.push(new Blob(gameLog.parts));
+      gameLog.parts = [];
+      gameLog.partBytes = 0;
+    }
+  },
 
-function showPendingLines() {
-  var console = document.getElementById('console');
-  var atBottom = console.hidden ||
-    console.scrollHeight - console.scrollTop - console.clientHeight < 4;
-  var lines = document.createDocumentFragment();
-  pendingLines.forEach(function(text) {
-    var line = document.createElement('div');
-    line.className = 'line ' + (isTalk(text) ? 'talk' : 'progress');
-    line.textContent = text;
-    lines.appendChild(line);
-  });
-  pendingLines = [];
-  console.appendChild(lines);
-  if (atBottom) {
-    console.scrollTop = console.scrollHeight;
-  }
-}
+  // Everything so far, as one Blob.
+  blob: function() {
+    return new Blob(gameLog.blobs.concat(gameLog.parts), { type: 'text/plain' });
+  },
 
-function gameLine(text) {
-  if (isRuntimeLine(text)) {
-    window.console.log('[runtime] ' + text);
-    return;
-  }
-  ostravel.lines.push(text);
-  addConsoleLine(text);
+  text: function() {
+    return gameLog.blob().text();
+  },
+
+  // The player's copy: a file of every line.
+  save: function() {
+    var link = document.createElement('a');
+    link.href = URL.createObjectURL(gameLog.blob());
+    link.download = 'ostravel-console.txt';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(function() {
+      URL.revokeObjectURL(link.href);
+    }, 60 * 1000);
+  },
+};
+ostravel.log = gameLog;
+
+// The console on the page: the most recent lines only (the log keeps them
+// all), and above them a line counting those it dropped. Lines wait to be
+// shown until the code that printed them is done (one frame's, or
+// start-up's), then go on together, in blocks of lines that the browser lays
+// out each on its own: a block that does not change costs nothing, so a full
+// console costs a frame what an empty one does. The page never reads the
+// console's size to show lines; it follows the newest line only while the
+// player has not scrolled away from it, as it finds when he scrolls.
+var consoleView = {
+  limit: 5000,
+  blockSize: 100,
+  pending: [],     // lines waiting to be shown, at most twice the limit
+  passedBy: 0,     // lines that came and went before they were shown
+  blocks: [],      // the blocks on the page, oldest first
+  shown: 0,        // lines on the page
+  dropped: 0,      // lines dropped from the page
+  following: true, // scrolled to the newest line
+  scrolling: false,
+
+  element: function() {
+    return document.getElementById('console');
+  },
+
+  add: function(text) {
+    var view = consoleView;
+    view.pending.push(text);
+    if (view.pending.length === 1) {
+      queueMicrotask(view.show);
+    } else if (view.pending.length >= 2 * view.limit) {
+      view.passedBy += view.pending.length - view.limit;
+      view.pending = view.pending.slice(-view.limit);
+    }
+  },
+
+  show: function() {
+    var view = consoleView;
+    var lines = view.pending;
+    view.pending = [];
+    if (lines.length > view.limit) {
+      view.passedBy += lines.length - view.limit;
+      lines = lines.slice(-view.limit);
+    }
+    view.dropped += view.passedBy;
+    view.passedBy = 0;
+    var element = view.element();
+    var block = view.blocks[view.blocks.length - 1];
+    var fresh = null;
+    for (var i = 0; i < lines.length; ++i) {
+      if (!block || block.childElementCount >= view.blockSize) {
+        if (fresh) {
+          element.appendChild(fresh);
+        }
+        block = document.createElement('div');
+        block.className = 'lines';
+        view.blocks.push(block);
+        fresh = block;
+      }
+      var line = document.createElement('div');
+      line.className = isTalk(lines[i]) ? 'line talk' : 'line progress';
+      line.textContent = lines[i];
+      block.appendChild(line);
+    }
+    if (fresh) {
+      element.appendChild(fresh);
+    }
+    view.shown += lines.length;
+    view.trim();
+    if (view.following && !view.scrolling && !element.hidden) {
+      view.scrolling = true;
+      requestAnimationFrame(view.toNewest);
+    }
+  },
+
+  // Drops the oldest lines beyond the limit, and counts them.
+  trim: function() {
+    var view = consoleView;
+    while (view.shown > view.limit) {
+      var oldest = view.blocks[0];
+      var over = view.shown - view.limit;
+      if (oldest.childElementCount <= over) {
+        view.shown -= oldest.childElementCount;
+        view.dropped += oldest.childElementCount;
+        oldest.remove();
+        view.blocks.shift();
+      } else {
+        for (var i = 0; i < over; ++i) {
+          oldest.firstChild.remove();
+        }
+        view.shown -= over;
+        view.dropped += over;
+      }
+    }
+    var count = document.getElementById('console-dropped');
+    if (view.dropped > 0) {
+      count.hidden = false;
+      count.textContent = view.dropped.toLocaleString('en') + ' earlier ' +
+        (view.dropped === 1 ? 'line' : 'lines') + ' left the console: Save log has every line.';
+    }
+  },
+
+  // At the next frame the page draws: the console's own layout is due
+  // then anyway.
+  toNewest: function() {
+    var element = consoleView.element();
+    consoleView.scrolling = false;
+    element.scrollTop = element.scrollHeight;
+  },
+
+  attach: function() {
+    var element = consoleView.element();
+    element.addEventListener('scroll', function() {
+      consoleView.following =
+        element.scrollHeight - element.scrollTop - element.clientHeight < 4;
+    }, { passive: true });
+  },
+};
+
+// What a screen reader hears of the game: a person's words, once, as he
+// starts talking. The game writes his number and his words in every frame
+// the player touches him; the status region speaks only for those who did
+// not talk in the frame before. The console itself is no live region.
+var speech = {
+  before: new Set(),  // who talked in the last frame: "number words"
+  now: new Set(),     // who talked in this one
+  starting: [],       // the words of those who started in this one
+  number: null,
+  spoken: 0,          // announcements so far (for the tests)
+  most: 3,            // words in one announcement
+
+  hear: function(text) {
+    if (text.startsWith('NPC NUM : ')) {
+      speech.number = text.slice(10);
+    } else if (text.startsWith('NPC TEXT: ') && speech.number !== null) {
+      var words = text.slice(10);
+      var who = speech.number + ' ' + words;
+      speech.number = null;
+      if (!speech.now.has(who)) {
+        speech.now.add(who);
+        if (!speech.before.has(who)) {
+          speech.starting.push(words);
+        }
+      }
+    }
+  },
+
+  frameEnd: function() {
+    if (speech.starting.length > 0) {
+      // Each of the first few words once, with how many say it; then how
+      // many more people started.
+      var counts = new Map();
+      speech.starting.forEach(function(words) {
+        counts.set(words, (counts.get(words) || 0) + 1);
+      });
+      var told = Array.from(counts).slice(0, speech.most);
+      var said = told.map(function(entry) {
+        return entry[1] > 1 ? entry[0] + ' (' + entry[1].toLocaleString('en') + ' people)' : entry[0];
+      }).join('. ');
+      var more = speech.starting.length - told.reduce(function(sum, entry) {
+        return sum + entry[1];
+      }, 0);
+      if (more > 0) {
+        said += '. And ' + more.toLocaleString('en') + ' more ' + (more === 1 ? 'person' : 'people') +
+          ' talking.';
+      }
+      var region = document.getElementById('speech');
+      // The same words again are a new announcement: a screen reader
+      // speaks only a change.
+      if (region.textContent === said) {
+        said += '\u00a0';
+      }
+      region.textContent = said;
+      speech.spoken += 1;
+      speech.starting = [];
+    }
+    speech.before = speech.now;
+    speech.now = new Set();
+  },
+};
+
+var lineDecoder = new TextDecoder();
+
+// Module.gameOutput: a line of the game's standard output as the bytes it
+// wrote, its "\n" with it (the web layer hands the game's lines here, and
+// only the runtime's own messages to Module.print).
+function gameOutput(bytes, withNewline) {
+  gameLog.add(bytes, withNewline);
+  var text = lineDecoder.decode(withNewline ? bytes.subarray(0, bytes.length - 1) : bytes);
+  consoleView.add(text);
+  speech.hear(text);
 }
 
 function gameEnded(status) {
@@ -108,7 +290,12 @@ function worldFailed(why) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
-  print: gameLine,
+  gameOutput: gameOutput,
+  // The runtime's own messages ("SDL_Quit called (and ignored)" and the
+  // like): never the game's, never on the page's console.
+  print: function(text) {
+    window.console.log('[runtime] ' + text);
+  },
   printErr: function(text) {
     window.console.warn(text);
   },
@@ -125,6 +312,7 @@ var Module = {
   // Called by the web layer at the end of every frame.
   onFrame: function() {
     ostravel.frames += 1;
+    speech.frameEnd();
     if (ostravel.firstFrameAt === null) {
       ostravel.firstFrameAt = performance.now();
       document.getElementById('loading').hidden = true;
@@ -166,6 +354,12 @@ document.getElementById('sound').addEventListener('click', function() {
                                                      which: 77, bubbles: true }));
   });
 });
+
+document.getElementById('save-log').addEventListener('click', function() {
+  this.blur();
+  gameLog.save();
+});
+consoleView.attach();
 
 document.getElementById('again').addEventListener('click', function() {
   location.reload();
