@@ -93,7 +93,7 @@ void CoverMap::draw(const std::vector<Sprite*>& order, SDL_Surface* target) {
     leftOut.assign(order.size(), 0);
     placements.resize(order.size());
     for (std::size_t k = order.size(); k-- > 0;) {
-        leftOut[k] = hidden(*order[k], placements[k]);
+        leftOut[k] = leaveOutOrNote(*order[k], placements[k]);
     }
     for (std::size_t k = 0; k < order.size(); ++k) {
         Sprite& sprite = *order[k];
@@ -202,7 +202,7 @@ std::uint64_t CoverMap::rowBits(const Picture& picture, int row, int start) cons
     return (word(first) >> shift) | (word(first + 1) << (wordBits - shift));
 }
 
-bool CoverMap::hidden(Sprite& sprite, BlitPlacement& where) {
+bool CoverMap::leaveOutOrNote(Sprite& sprite, BlitPlacement& where) {
     SDL_Surface* image = sprite.getImage();
     SDL_Rect* box = sprite.getBox();
     if (image == nullptr || box == nullptr || image->locked || screen->locked ||

@@ -13,8 +13,8 @@
 // frame's picture is the same without it. A colour-keyed blit paints the
 // picture's opaque pixels and nothing else; later opaque pixels win.
 //
-// draw() walks a frame's draws from the last to the first, asking hidden()
-// of each, then blits those that show in their order.
+// draw() walks a frame's draws from the last to the first, leaving each out
+// or noting what it paints, then blits those that show in their order.
 class CoverMap {
   public:
     // Blits the sprites in order, like one SDL_UpperBlit each to its own box,
@@ -33,12 +33,12 @@ class CoverMap {
   private:
     // Nothing painted yet.
     void begin(SDL_Surface* screen);
-    // True when drawing the sprite now would change no pixel of the final
-    // picture, with where its blit would put it; otherwise notes what it
-    // paints and returns false. Sprites whose blit does more than copy
-    // opaque pixels (alpha), or would fail, are never hidden and cover
-    // nothing.
-    bool hidden(Sprite& sprite, BlitPlacement& where);
+    // Leaves the draw out (true, with where its blit would put it) when
+    // drawing the sprite now would change no pixel of the final picture;
+    // otherwise notes what it paints and returns false. Sprites whose blit
+    // does more than copy opaque pixels (alpha), or would fail, are never
+    // left out and cover nothing.
+    bool leaveOutOrNote(Sprite& sprite, BlitPlacement& where);
 
     // One distinct picture: its content, and which pixels it paints, one
     // bit per pixel, a row at a time.

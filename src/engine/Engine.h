@@ -8,6 +8,7 @@
 #include "common/Constants.h"
 #include "common/RandomDraws.h"
 #include "engine/CoverMap.h"
+#include "engine/GameEvents.h"
 #include "engine/IndexedCrowdChecks.h"
 #include "engine/PlainCrowdChecks.h"
 #include "sprites/Messenger.h"
@@ -32,8 +33,10 @@ class Engine {
   public:
     // Runs every start-up step even after a failure; check error afterwards.
     // The bad guys' places and jumps come from draws, by default the
-    // sequence every run of the game draws.
-    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws());
+    // sequence every run of the game draws. The listener, if any, hears the
+    // events of play (GameEvents.h) as they happen.
+    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws(),
+           GameEventListener* listener = nullptr);
     virtual ~Engine();
 
     Engine(const Engine&) = delete;
@@ -107,6 +110,14 @@ class Engine {
     CoverMap coverMap;
 
   private:
+    // Tells the listener, if any.
+    void tell(GameEvent event) {
+        if (listener != nullptr) {
+            listener->hear(event);
+        }
+    }
+
+    GameEventListener* listener;
     // The frame update with one way of finding what meets what.
     template <class Checks>
     void updateWith(Checks& checks);

@@ -4,7 +4,7 @@
 
 #include "common/Constants.h"
 #include "common/LiveCount.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 
 Player::Player(const char* file, int x, int y, bool visible)
     : Sprite(file, x, y, visible), prevX(x), prevY(y) {

@@ -11,6 +11,7 @@
 #include "world/LevelFiles.h"
 
 class Engine;
+class GameEventListener;
 
 namespace testsupport {
 
@@ -165,8 +166,9 @@ class GameTest : public ::testing::Test {
     void TearDown() override;
 
     // Builds the Engine from the files in the working directory, drawing
-    // from draws (by default the game's own sequence).
-    Engine& startEngine(RandomDraws draws = RandomDraws());
+    // from draws (by default the game's own sequence); the listener, if
+    // any, hears the events of play.
+    Engine& startEngine(RandomDraws draws = RandomDraws(), GameEventListener* listener = nullptr);
     // Frames in the main loop's order, without pacing.
     void runFrames(int count);
     // The drawing half of a frame, in the main loop's order: every drawn

@@ -66,7 +66,7 @@ std::string crowdedWorld(Crowd crowd) {
         fs::copy_file(entry.path(), dir / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
-    LevelWorld world = levelfiles::readWorld(dir.string());
+    WorldPlan world = levelfiles::readWorld(dir.string());
     DataCounts& counts = world.area(0, 0).counts;
     counts.badGuys = crowd.badGuys >= 0 ? crowd.badGuys : counts.badGuys;
     counts.npcs = crowd.npcs >= 0 ? crowd.npcs : counts.npcs;
@@ -102,7 +102,7 @@ std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int r
 
 // The area with the most bad guys in the shipped world.
 std::pair<int, int> busiestArea() {
-    const LevelWorld world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
+    const WorldPlan world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
     std::pair<int, int> best{0, 0};
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {

@@ -17,7 +17,7 @@
 #include "WorldEditor.h"
 #include "common/GameCodes.h"
 #include "world/WorldFiles.h"
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -72,7 +72,7 @@ TEST(InterruptedSaveTest, AKillAtAnyRenameIsFoundAndTidiedAtTheNextStart) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            WorldSave::setRenameHook(killHere);
+            WorldFilesSave::setRenameHook(killHere);
             WorldEditor editor(world, dir.path());
             for (int direction : {RIGHT, RIGHT, DOWN, LEFT, LEFT, UP}) {
                 editor.changeCount(WorldEditor::Count::BadGuys, 1);

@@ -17,9 +17,9 @@
 // journal in the directory names the files being saved while any temporary
 // exists, so a save cut short (a crash, a kill, a power cut) is found and
 // tidied up by the next `recover`.
-class WorldSave {
+class WorldFilesSave {
   public:
-    explicit WorldSave(std::string directory);
+    explicit WorldFilesSave(std::string directory);
 
     // A file to replace (or create): its name in the directory and content.
     void add(const std::string& name, std::string content);
