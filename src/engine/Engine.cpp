@@ -15,8 +15,8 @@ SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen) {
 }
 
 Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws,
-               GameEventListener* listener)
-    : draws(draws), width(width), height(height), listener(listener) {
+               GameEventListener* listener, FrameWays ways)
+    : draws(draws), width(width), height(height), listener(listener), ways(ways) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
         error = true;

@@ -17,7 +17,7 @@ bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
 }
 
 void Engine::update() {
-    if (spatialIndex) {
+    if (ways.indexedChecks) {
         updateWith(indexedChecks);
     } else {
         updateWith(plainChecks);

@@ -17,8 +17,6 @@
 
 namespace {
 
-WorldFilesSave::StepHook renameHook = nullptr;
-
 std::string systemError() {
     return std::strerror(errno);
 }
@@ -152,10 +150,6 @@ void WorldFilesSave::add(const std::string& name, std::string content) {
     entries.push_back({name, std::move(content), "", "", false, 0});
 }
 
-void WorldFilesSave::setRenameHook(StepHook hook) {
-    renameHook = hook;
-}
-
 bool WorldFilesSave::prepare(Entry& entry, std::string& error) const {
     const std::string path = dir + "/" + entry.name;
     struct stat link {};
@@ -270,9 +264,6 @@ bool WorldFilesSave::commit(std::string& error) {
     }
     std::set<std::string> directories = {dir};
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (renameHook != nullptr) {
-            renameHook(k);
-        }
         const Entry& entry = entries[k];
         if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
             error = "cannot replace " + entry.target + ": " + systemError();
@@ -281,9 +272,6 @@ bool WorldFilesSave::commit(std::string& error) {
         }
         directories.insert(parentOf(entry.target));
         done.push_back(entry.name);
-    }
-    if (renameHook != nullptr) {
-        renameHook(entries.size());
     }
     for (const std::string& directory : directories) {
         syncDirectory(directory);

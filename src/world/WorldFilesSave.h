@@ -71,12 +71,6 @@ class WorldFilesSave {
     // A journal larger than this is no journal a save wrote, and is never read.
     static constexpr std::size_t journalLimit = 64 * 1024;
 
-    // For tests: called before each rename with its number, and once more
-    // after the last with the number of files, so a test can stop a save
-    // at any point.
-    using StepHook = void (*)(std::size_t step);
-    static void setRenameHook(StepHook hook);
-
   private:
     struct Entry {
         std::string name;     // in the directory

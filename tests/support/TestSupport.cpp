@@ -344,8 +344,8 @@ void GameTest::TearDown() {
     dir.reset();
 }
 
-Engine& GameTest::startEngine(RandomDraws draws, GameEventListener* listener) {
-    game = std::make_unique<Engine>(1024, 768, false, draws, listener);
+Engine& GameTest::startEngine(RandomDraws draws, GameEventListener* listener, FrameWays ways) {
+    game = std::make_unique<Engine>(1024, 768, false, draws, listener, ways);
     engine = game.get();
     return *game;
 }
