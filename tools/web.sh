@@ -115,6 +115,16 @@ build() {
   mkdir -- "$new"
   building="$new"
   cp "$root"/src/web/site/* "$building/"
+  # The page's Restart button is held as long as the pad's Back: the number
+  # is the game's own (src/common/Constants.h).
+  local hold
+  hold="$(sed -n 's/^inline constexpr int restartHoldMilliseconds = \([0-9][0-9]*\);$/\1/p' \
+    "$root/src/common/Constants.h")"
+  if [ -z "$hold" ]; then
+    echo "No restartHoldMilliseconds in src/common/Constants.h" >&2
+    exit 1
+  fi
+  sed -i "s/@restartHoldMilliseconds@/$hold/g" "$building/touch.js"
   cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$web_build/cmake/pack_check.js" \
     "$web_build/cmake/pack_check.wasm" "$building/"
   vendor_zip_library "$building"

@@ -7,7 +7,8 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "common/RandomDraws.h"
-#include "engine/CoverMap.h"
+#include "engine/FrameWays.h"
+#include "engine/GameEvents.h"
 #include "engine/IndexedCrowdChecks.h"
 #include "engine/PlainCrowdChecks.h"
 #include "sprites/Messenger.h"
@@ -32,8 +33,11 @@ class Engine {
   public:
     // Runs every start-up step even after a failure; check error afterwards.
     // The bad guys' places and jumps come from draws, by default the
-    // sequence every run of the game draws.
-    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws());
+    // sequence every run of the game draws. The listener, if any, hears the
+    // events of play (GameEvents.h) as they happen. Tests and benchmarks
+    // may choose the plain ways of a frame (FrameWays.h).
+    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws(),
+           GameEventListener* listener = nullptr, FrameWays ways = FrameWays());
     virtual ~Engine();
 
     Engine(const Engine&) = delete;
@@ -93,20 +97,16 @@ class Engine {
     // Index column * 2 + row.
     std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
 
-    // How the frame update finds what a bad guy or the player meets, and how
-    // the drawing draws: through indexes of the area's living bad guys, its
-    // people and the tile layout, leaving out the draws that later ones
-    // paint over (true); or by testing every bad guy, person and tile in
-    // turn and blitting every sprite (false). Both give the same game, down
-    // to the collision indicator, the console, every box and every pixel;
-    // the plain ways are the reference the fast ways are proved against,
-    // and the fast ways keep crowded areas fast. The update and the drawing
-    // each choose once, at their start.
-    bool spatialIndex = true;
-    // The drawing's side: what the frame's draws paint.
-    CoverMap coverMap;
-
   private:
+    // Tells the listener, if any.
+    void tell(GameEvent event) {
+        if (listener != nullptr) {
+            listener->hear(event);
+        }
+    }
+
+    GameEventListener* listener;
+    const FrameWays ways;
     // The frame update with one way of finding what meets what.
     template <class Checks>
     void updateWith(Checks& checks);

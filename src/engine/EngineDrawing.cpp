@@ -1,5 +1,6 @@
 #include "engine/DrawOrder.h"
 #include "engine/Engine.h"
+#include "engine/RepeatedDraws.h"
 
 void Engine::drawSprites() {
     std::vector<Sprite*>& order = frameSprites;
@@ -48,13 +49,12 @@ void Engine::drawSprites() {
         }
     }
 
-    if (!spatialIndex) {
+    if (ways.leaveOutRepeats) {
+        // A crowd standing on one spot is drawn once.
+        drawLeavingOutRepeats(order, screen);
+    } else {
         for (Sprite* sprite : order) {
             drawSprite(*sprite, screen);
         }
-        return;
     }
-    // A crowd standing on one spot, or packed tight, paints most of its
-    // pixels over and over: only what shows is drawn.
-    coverMap.draw(order, screen);
 }

@@ -17,7 +17,7 @@ bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
 }
 
 void Engine::update() {
-    if (spatialIndex) {
+    if (ways.indexedChecks) {
         updateWith(indexedChecks);
     } else {
         updateWith(plainChecks);
@@ -58,9 +58,9 @@ void Engine::updateWith(Checks& checks) {
                 const bool wasAlive = player->health > 0;
                 player->hurt(badGuy.getDamage());
                 if (wasAlive) {
-                    gameevents::tell(GameEvent::PlayerHurt);
+                    tell(GameEvent::PlayerHurt);
                     if (player->health <= 0) {
-                        gameevents::tell(GameEvent::PlayerDied);
+                        tell(GameEvent::PlayerDied);
                     }
                 }
                 playerBlocked = true;
@@ -71,9 +71,9 @@ void Engine::updateWith(Checks& checks) {
                 checkCollision(*badGuy.getBox(), *shot.getBox())) {
                 shot.visible = false;
                 badGuy.health -= shot.getDamage();
-                gameevents::tell(GameEvent::ShotHit);
+                tell(GameEvent::ShotHit);
                 if (badGuy.health <= 0) {
-                    gameevents::tell(GameEvent::BadGuyDied);
+                    tell(GameEvent::BadGuyDied);
                 }
                 badGuyBlocked = true;
             }
@@ -103,7 +103,7 @@ void Engine::updateWith(Checks& checks) {
         std::cout << "NPC NUM : " << j << std::endl;
         std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
         playerBlocked = true;
-        gameevents::tell(GameEvent::Talked);
+        tell(GameEvent::Talked);
     }
 
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
@@ -112,10 +112,10 @@ void Engine::updateWith(Checks& checks) {
             checkCollision(*player->getBox(), *item->getBox())) {
             if (player->inventory->add(*item)) {
                 area.items->remove(m);
-                gameevents::tell(GameEvent::ItemPickedUp);
+                tell(GameEvent::ItemPickedUp);
             } else {
                 printf("Failed to add item. Inventory full.\n");
-                gameevents::tell(GameEvent::InventoryFull);
+                tell(GameEvent::InventoryFull);
             }
         }
     }

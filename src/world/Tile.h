@@ -10,9 +10,6 @@
 class Tile {
   public:
     Tile(int x, int y, int type);
-    Tile(const Tile& other);
-    Tile& operator=(const Tile& other) = default;
-    ~Tile();
 
     // The cell on screen; also the destination of the tile's blit.
     SDL_Rect box;

@@ -331,7 +331,7 @@ bool EditorApp::frame() {
     }
     recheck();
 
-    const AreaLevel& area = world->area();
+    const AreaPlan& area = world->area();
     const int tile = world->selectedTile();
     std::vector<std::string> lines;
     lines.push_back("Tile " + std::to_string(tile) +

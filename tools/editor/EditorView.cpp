@@ -44,7 +44,7 @@ void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
 }
 
 void EditorView::drawTiles(const WorldEditor& editor) {
-    const AreaLevel& area = editor.area();
+    const AreaPlan& area = editor.area();
     SDL_Surface* sheet = art.tileSheet().getImage();
     for (int k = 0; k < game::tileCount; ++k) {
         const int type = area.tiles[static_cast<std::size_t>(k)];
@@ -60,7 +60,7 @@ void EditorView::drawTiles(const WorldEditor& editor) {
 }
 
 void EditorView::drawSprites(const WorldEditor& editor) {
-    const AreaLevel& area = editor.area();
+    const AreaPlan& area = editor.area();
     const bool start = editor.areaIndex() == levelfiles::areaIndex(0, 0);
     // A world being edited has no shot, messengers or collision indicator,
     // and its bad guys have no place until the game draws one at random.

@@ -27,7 +27,7 @@
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
 #include "world/LevelFiles.h"
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -422,14 +422,14 @@ TEST_F(HostileWorldTest, ALevelFileThatBecomesADirectoryBeforeASaveLetsItReplace
 
 TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTemporaryFiles) {
     const std::string world = dir.path() + "/world";
-    const std::string journal = "world/" + std::string(WorldSave::journalName);
+    const std::string journal = "world/" + std::string(WorldFilesSave::journalName);
     const std::string temporary = "world/.level00.map.ostravel-new";
     // What a genuine save cut short leaves for level10.map.
     const std::string ours = "world/.level10.map.ostravel-new";
     const std::string oursLine = "level10.map\t" + dir.path() + "/" + ours + "\n";
     const std::string here = fs::path(dir.path()).filename().string();
     const auto write = [&](const std::string& text) { writeTextFile(journal, text); };
-    const std::string leftAlone = "The save journal " + world + "/" + WorldSave::journalName;
+    const std::string leftAlone = "The save journal " + world + "/" + WorldFilesSave::journalName;
     const std::string untouched = ": left alone, and nothing it names was touched. ";
     const std::string cutShort = "An earlier save was cut short after replacing 1 of 2 files";
 
@@ -515,7 +515,8 @@ TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTempor
          leftAlone + " is a directory" + untouched + "It blocks saving: remove it to save.",
          true,
          {},
-         "the directory " + world + "/" + WorldSave::journalName + " blocks saving; remove it"},
+         "the directory " + world + "/" + WorldFilesSave::journalName +
+             " blocks saving; remove it"},
         {"an unreadable journal",
          [&] {
              write("renaming\nlevel00.map\tprecious.txt\n" + oursLine);

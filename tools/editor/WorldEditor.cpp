@@ -14,7 +14,7 @@
 #include "common/GameCodes.h"
 #include "common/ReadableFile.h"
 #include "world/WorldFiles.h"
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 namespace {
 
@@ -67,7 +67,7 @@ std::string grouped(const std::vector<std::pair<std::string, std::string>>& name
 }
 
 // What the next start found of a save cut short.
-std::string recoveryNote(const WorldSave::Leftovers& left) {
+std::string recoveryNote(const WorldFilesSave::Leftovers& left) {
     if (!left.found || left.entries == 0) {
         return "";
     }
@@ -104,8 +104,8 @@ std::string recoveryNote(const WorldSave::Leftovers& left) {
 // What recovery would not touch, in one line ("" for nothing): a journal
 // it would not read, lines naming no file of this world, and temporary
 // paths where something else than a file stands.
-std::string journalNote(const std::string& directory, const WorldSave::Leftovers& left) {
-    const std::string journal = directory + "/" + WorldSave::journalName;
+std::string journalNote(const std::string& directory, const WorldFilesSave::Leftovers& left) {
+    const std::string journal = directory + "/" + WorldFilesSave::journalName;
     if (!left.journalNotRead.empty()) {
         const std::string advice = left.journalIsDirectory ? "It blocks saving: remove it to save."
                                    : left.journalNotRead.rfind("cannot be read", 0) == 0
@@ -154,7 +154,7 @@ std::string sentences(const std::string& first, const std::string& second) {
 
 WorldEditor::WorldEditor(std::string directory, std::string shippedDirectory)
     : dir(std::move(directory)), shipped(std::move(shippedDirectory)) {
-    const WorldSave::Leftovers left = WorldSave::recover(dir);
+    const WorldFilesSave::Leftovers left = WorldFilesSave::recover(dir);
     recovered = recoveryNote(left);
     const std::string notTouched = journalNote(dir, left);
     if (!notTouched.empty()) {
@@ -183,7 +183,7 @@ WorldEditor::WorldEditor(std::string directory, std::string shippedDirectory)
     LevelFileCheck check(dir);
     check.check(problemsOnOpening);
     for (const WorldFile& file : worldfiles::levelFiles()) {
-        const AreaLevel& area = levels.area(file.column, file.row);
+        const AreaPlan& area = levels.area(file.column, file.row);
         Watched entry{file, {}, false, worldfiles::expected(file, area.counts.npcs)};
         switch (file.level) {
             case LevelFile::Map:
@@ -247,7 +247,7 @@ std::string WorldEditor::openingNote() const {
     std::vector<std::pair<std::string, std::string>> held;
     std::vector<std::string> outside;
     for (const Watched& entry : watched) {
-        if (WorldSave::linksOutside(dir, entry.file.name)) {
+        if (WorldFilesSave::linksOutside(dir, entry.file.name)) {
             outside.push_back(entry.file.name);
             continue;
         }
@@ -339,7 +339,7 @@ void WorldEditor::ensureNpc() {
 
 void WorldEditor::placeNpc(int x, int y) {
     remember();
-    AreaLevel& level = editable();
+    AreaPlan& level = editable();
     level.npc.x = x;
     level.npc.y = y;
     if (level.counts.npcs <= 0) {
@@ -354,7 +354,6 @@ void WorldEditor::setNpcWord(const std::string& word) {
     }
     remember();
     editable().npc.text = word.substr(0, npcTextLength);
-    editable().npcComplete = true;
     changedNow();
 }
 
@@ -419,12 +418,12 @@ WorldEditor::SaveResult WorldEditor::save() {
     std::vector<std::pair<std::string, std::string>> leftAlone;
     std::vector<std::pair<std::string, std::string>> neverReplaced;
     std::vector<std::string> outside;
-    WorldSave files(dir);
+    WorldFilesSave files(dir);
     std::vector<std::string> written;
     for (const Watched& entry : watched) {
         // Whatever it holds, a file outside the world is not the world's to
         // replace.
-        if (WorldSave::linksOutside(dir, entry.file.name)) {
+        if (WorldFilesSave::linksOutside(dir, entry.file.name)) {
             outside.push_back(entry.file.name);
             continue;
         }
@@ -444,7 +443,7 @@ WorldEditor::SaveResult WorldEditor::save() {
         if (std::find(written.begin(), written.end(), file.name) == written.end()) {
             continue;
         }
-        const AreaLevel& area = levels.area(file.column, file.row);
+        const AreaPlan& area = levels.area(file.column, file.row);
         files.add(file.name, file.level == LevelFile::Map    ? levelfiles::mapText(area.tiles)
                              : file.level == LevelFile::Data ? levelfiles::dataText(area.counts)
                                                              : levelfiles::npcText(area.npc));
@@ -460,13 +459,8 @@ WorldEditor::SaveResult WorldEditor::save() {
         if (exists(dir + "/" + name) || !source.isOpen() || source.isDirectory()) {
             continue;
         }
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(source.release(), std::fclose);
         std::string bytes;
-        char buffer[65536];
-        std::size_t n = 0;
-        while (in && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-            bytes.append(buffer, n);
-        }
+        source.readAll(bytes);
         files.add(name, std::move(bytes));
         ++(name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0 ? soundsCopied
                                                                             : copied);

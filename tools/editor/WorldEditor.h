@@ -20,12 +20,12 @@ class WorldEditor {
     // What an earlier save cut short left behind is removed first.
     WorldEditor(std::string directory, std::string shippedDirectory);
 
-    const LevelWorld& world() const { return levels; }
+    const WorldPlan& world() const { return levels; }
     const std::string& directory() const { return dir; }
     int column() const { return areaColumn; }
     int row() const { return areaRow; }
     int areaIndex() const { return levelfiles::areaIndex(areaColumn, areaRow); }
-    const AreaLevel& area() const { return levels.areas[areaIndex()]; }
+    const AreaPlan& area() const { return levels.areas[areaIndex()]; }
 
     int selectedTile() const { return selected; }
     void selectTile(int type);
@@ -75,7 +75,7 @@ class WorldEditor {
 
   private:
     struct Step {
-        LevelWorld world;
+        WorldPlan world;
         int column;
         int row;
     };
@@ -83,11 +83,11 @@ class WorldEditor {
     void remember();
     void changedNow();
     void restore(std::vector<Step>& from, std::vector<Step>& to);
-    AreaLevel& editable() { return levels.areas[areaIndex()]; }
+    AreaPlan& editable() { return levels.areas[areaIndex()]; }
 
     std::string dir;
     std::string shipped;
-    LevelWorld levels;
+    WorldPlan levels;
     int areaColumn = 0;
     int areaRow = 0;
     int selected = 0;

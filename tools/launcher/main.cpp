@@ -94,14 +94,6 @@ int failure(const std::string& line) {
     return 1;
 }
 
-// 1 to launchoptions::maxScale, written as one digit; 0 for anything else.
-int scaleOf(const std::string& text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + launchoptions::maxScale) {
-        return 0;
-    }
-    return text[0] - '0';
-}
-
 // Hands the options to the game program in its environment; the game reads
 // them at start. sdl12-compat is asked for its game-controller layout, the
 // one numbering the game knows for every pad SDL2 knows.
@@ -115,7 +107,7 @@ bool passOptions(bool fullscreen, int scale, bool mute) {
     if (scale != 0 && setenv(launchoptions::scaleVariable, std::to_string(scale).c_str(), 1) != 0) {
         return false;
     }
-    return setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1) == 0;
+    return launchoptions::askForGameControllerLayout();
 }
 
 bool isDirectory(const std::string& path) {
@@ -173,7 +165,7 @@ int main(int argc, char** argv) {
         } else if (argument == "--mute" && !mute) {
             mute = true;
         } else if (argument == "--scale" && i + 1 < argc && scale == 0) {
-            scale = scaleOf(argv[++i]);
+            scale = launchoptions::scaleOf(argv[++i]);
             if (scale == 0) {
                 return usageError();
             }

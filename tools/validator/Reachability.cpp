@@ -5,7 +5,7 @@
 
 #include "common/BoxTests.h"
 #include "common/GameCodes.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 #include "sprites/Sprite.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
@@ -23,13 +23,13 @@ std::string at(int x, int y) {
 
 }  // namespace
 
-Reachability::Reachability(const LevelWorld& world, const SpriteSizes& sizes) {
+Reachability::Reachability(const WorldPlan& world, const SpriteSizes& sizes) {
     // His box takes its size when he is first drawn, at his start.
     const SDL_Rect startBox =
         drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
     playerSize = {startBox.w, startBox.h};
     for (int area = 0; area < game::areaCount; ++area) {
-        const AreaLevel& level = world.areas[area];
+        const AreaPlan& level = world.areas[area];
         AreaWalls& walls = areas[area];
         for (int k = 0; k < game::tileCount; ++k) {
             walls.solid[k] = game::isSolidTileType(level.tiles[static_cast<std::size_t>(k)]);
@@ -43,7 +43,7 @@ Reachability::Reachability(const LevelWorld& world, const SpriteSizes& sizes) {
         npc.setPosition(level.npc.x, level.npc.y);
         walls.npcAt = {npc.x, npc.y};
     }
-    const AreaLevel& start = world.area(0, 0);
+    const AreaPlan& start = world.area(0, 0);
     for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
         const PictureSize& size = sizes.items[item.type];

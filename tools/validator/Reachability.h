@@ -9,7 +9,7 @@
 #include "SDL.h"
 #include "WorldVerdict.h"
 #include "common/Constants.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 #include "sprites/Sprite.h"
 #include "world/LevelFiles.h"
 
@@ -21,7 +21,7 @@
 // shot.
 class Reachability {
   public:
-    Reachability(const LevelWorld& world, const SpriteSizes& sizes);
+    Reachability(const WorldPlan& world, const SpriteSizes& sizes);
 
     void explore();
     // Adds a line (and a mark) for every area, starting item or NPC he

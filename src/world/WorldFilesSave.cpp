@@ -1,4 +1,4 @@
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,8 +16,6 @@
 #include "world/WorldFiles.h"
 
 namespace {
-
-WorldSave::StepHook renameHook = nullptr;
 
 std::string systemError() {
     return std::strerror(errno);
@@ -97,22 +95,6 @@ bool isDirectory(const std::string& path) {
     return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a directory";
-    }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
-    }
-    return "not a regular file";
-}
-
 bool writeAll(int fd, const std::string& content) {
     std::size_t written = 0;
     while (written < content.size()) {
@@ -162,17 +144,13 @@ bool writeSynced(const std::string& path, const std::string& content, mode_t mod
 
 }  // namespace
 
-WorldSave::WorldSave(std::string directory) : dir(std::move(directory)) {}
+WorldFilesSave::WorldFilesSave(std::string directory) : dir(std::move(directory)) {}
 
-void WorldSave::add(const std::string& name, std::string content) {
+void WorldFilesSave::add(const std::string& name, std::string content) {
     entries.push_back({name, std::move(content), "", "", false, 0});
 }
 
-void WorldSave::setRenameHook(StepHook hook) {
-    renameHook = hook;
-}
-
-bool WorldSave::prepare(Entry& entry, std::string& error) const {
+bool WorldFilesSave::prepare(Entry& entry, std::string& error) const {
     const std::string path = dir + "/" + entry.name;
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0) {
@@ -200,7 +178,7 @@ bool WorldSave::prepare(Entry& entry, std::string& error) const {
             return false;
         }
         if (!S_ISREG(target.st_mode)) {
-            error = path + " is a link to " + resolved + ", " + kindOf(target.st_mode) +
+            error = path + " is a link to " + resolved + ", " + fileKind(target.st_mode) +
                     ", not a regular file";
             return false;
         }
@@ -224,7 +202,7 @@ bool WorldSave::prepare(Entry& entry, std::string& error) const {
     return true;
 }
 
-bool WorldSave::writeJournal(const std::string& phase, std::string& error) const {
+bool WorldFilesSave::writeJournal(const std::string& phase, std::string& error) const {
     std::string text = phase + "\n";
     for (const Entry& entry : entries) {
         text += entry.name + "\t" + entry.temporary + "\n";
@@ -244,7 +222,7 @@ bool WorldSave::writeJournal(const std::string& phase, std::string& error) const
     return true;
 }
 
-void WorldSave::removeTemporaries() const {
+void WorldFilesSave::removeTemporaries() const {
     for (const Entry& entry : entries) {
         if (!entry.temporary.empty()) {
             unlink(entry.temporary.c_str());
@@ -254,7 +232,7 @@ void WorldSave::removeTemporaries() const {
     syncDirectory(dir);
 }
 
-bool WorldSave::commit(std::string& error) {
+bool WorldFilesSave::commit(std::string& error) {
     done.clear();
     for (Entry& entry : entries) {
         if (!prepare(entry, error)) {
@@ -286,9 +264,6 @@ bool WorldSave::commit(std::string& error) {
     }
     std::set<std::string> directories = {dir};
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (renameHook != nullptr) {
-            renameHook(k);
-        }
         const Entry& entry = entries[k];
         if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
             error = "cannot replace " + entry.target + ": " + systemError();
@@ -298,9 +273,6 @@ bool WorldSave::commit(std::string& error) {
         directories.insert(parentOf(entry.target));
         done.push_back(entry.name);
     }
-    if (renameHook != nullptr) {
-        renameHook(entries.size());
-    }
     for (const std::string& directory : directories) {
         syncDirectory(directory);
     }
@@ -309,7 +281,7 @@ bool WorldSave::commit(std::string& error) {
     return true;
 }
 
-bool WorldSave::linksOutside(const std::string& directory, const std::string& name) {
+bool WorldFilesSave::linksOutside(const std::string& directory, const std::string& name) {
     const std::string path = directory + "/" + name;
     struct stat link {};
     char resolved[PATH_MAX];
@@ -319,7 +291,7 @@ bool WorldSave::linksOutside(const std::string& directory, const std::string& na
            !inside(realDirectory(directory), resolved);
 }
 
-WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
+WorldFilesSave::Leftovers WorldFilesSave::recover(const std::string& directory) {
     Leftovers left;
     const std::string journal = directory + "/" + journalName;
     // A journal cut short while written never named a temporary file.
@@ -339,8 +311,7 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
     };
     if (!S_ISREG(seen.st_mode)) {
         left.journalIsDirectory = S_ISDIR(seen.st_mode);
-        left.journalNotRead =
-            std::string("is ") + (S_ISLNK(seen.st_mode) ? "a symbolic link" : kindOf(seen.st_mode));
+        left.journalNotRead = std::string("is ") + fileKind(seen.st_mode);
         return left;
     }
     if (static_cast<std::size_t>(seen.st_size) > journalLimit) {
@@ -360,18 +331,15 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
         left.journalNotRead = "changed while it was opened";
         return left;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(file.release(), std::fclose);
-    if (!stream) {
+    std::string text;
+    if (!file.readAll(text, journalLimit)) {
         left.journalNotRead = "cannot be read (" + systemError() + ")";
         return left;
     }
-    std::string text(journalLimit + 1, '\0');
-    text.resize(std::fread(text.data(), 1, text.size(), stream.get()));
     if (text.size() > journalLimit) {
         left.journalNotRead = tooLarge(static_cast<off_t>(text.size()));
         return left;
     }
-    stream.reset();
     left.found = true;
 
     const std::string realDir = realDirectory(directory);

@@ -17,9 +17,9 @@
 // journal in the directory names the files being saved while any temporary
 // exists, so a save cut short (a crash, a kill, a power cut) is found and
 // tidied up by the next `recover`.
-class WorldSave {
+class WorldFilesSave {
   public:
-    explicit WorldSave(std::string directory);
+    explicit WorldFilesSave(std::string directory);
 
     // A file to replace (or create): its name in the directory and content.
     void add(const std::string& name, std::string content);
@@ -70,12 +70,6 @@ class WorldSave {
     static constexpr const char* journalName = ".ostravel-save";
     // A journal larger than this is no journal a save wrote, and is never read.
     static constexpr std::size_t journalLimit = 64 * 1024;
-
-    // For tests: called before each rename with its number, and once more
-    // after the last with the number of files, so a test can stop a save
-    // at any point.
-    using StepHook = void (*)(std::size_t step);
-    static void setRenameHook(StepHook hook);
 
   private:
     struct Entry {
