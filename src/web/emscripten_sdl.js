@@ -55,7 +55,8 @@ var LibraryEmscriptenSdl = {
       if (Module['gameOutput']) {
         Module['gameOutput'](bytes, withNewline);
       } else {
-        out(UTF8ArrayToString(bytes, 0));
+        // Module.print takes a line without its "\n".
+        out(UTF8ArrayToString(bytes, 0, withNewline ? bytes.length - 1 : bytes.length));
       }
     },
 
