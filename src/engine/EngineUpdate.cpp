@@ -45,9 +45,10 @@ void Engine::updateWith(Checks& checks) {
 
     // The player's box is looked up at every use: a hurt swaps his picture
     // and gives him a fresh box for the rest of the frame.
-    bool playerBlocked = false;
+    bool hitByBadGuy = false;
     bool badGuyBlocked = false;
-    checks.beforeBadGuys(currentArea());
+    const SolidTiles walls = SolidTiles::of(tiles);
+    checks.beforeBadGuys(currentArea(), walls);
     for (int i = 0; i < currentArea().getNumBadGuys(); ++i) {
         AreaData& area = currentArea();
         BadGuy& badGuy = *area.badGuys[i];
@@ -63,7 +64,7 @@ void Engine::updateWith(Checks& checks) {
                         tell(GameEvent::PlayerDied);
                     }
                 }
-                playerBlocked = true;
+                hitByBadGuy = true;
                 badGuyBlocked = true;
             }
 
@@ -98,36 +99,34 @@ void Engine::updateWith(Checks& checks) {
         badGuyBlocked = false;
     }
 
+    // The player's turn.
     AreaData& area = currentArea();
-    for (int j : checks.peopleTouchingPlayer(area)) {
-        std::cout << "NPC NUM : " << j << std::endl;
-        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
-        playerBlocked = true;
-        tell(GameEvent::Talked);
-    }
-
+    lyingItems.clear();
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
         InventoryItem* item = area.items->get(m);
-        if (item != nullptr && item->visible &&
-            checkCollision(*player->getBox(), *item->getBox())) {
-            if (player->inventory->add(*item)) {
-                area.items->remove(m);
-                tell(GameEvent::ItemPickedUp);
-            } else {
-                printf("Failed to add item. Inventory full.\n");
-                tell(GameEvent::InventoryFull);
-            }
+        if (item != nullptr && item->visible) {
+            lyingItems.push_back({m, *item->getBox()});
         }
     }
-
-    for (auto& tile : tiles) {
-        if (tile && game::isSolidTileType(tile->type) &&
-            checkCollision(*player->getBox(), tile->box)) {
-            playerBlocked = true;
+    const PlayerTurn turn = playerTurn(*player->getBox(), hitByBadGuy, checks.peopleSpots(area),
+                                       lyingItems, walls, collisionIndicator->visible);
+    for (int j : turn.talking) {
+        std::cout << "NPC NUM : " << j << std::endl;
+        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
+        tell(GameEvent::Talked);
+    }
+    for (int m : turn.touched) {
+        if (player->inventory->add(*area.items->get(m))) {
+            area.items->remove(m);
+            tell(GameEvent::ItemPickedUp);
+        } else {
+            printf("Failed to add item. Inventory full.\n");
+            tell(GameEvent::InventoryFull);
         }
     }
+    collisionIndicator->visible = turn.indicator;
 
-    if (playerBlocked) {
+    if (turn.undone) {
         player->moveBack();
     } else if (player->isHurt) {
         player->restoreImage();
