@@ -2,44 +2,42 @@
 
 void listDraws(const FrameScene& scene, std::vector<FrameDraw>& draws) {
     draws.clear();
+    const auto drawIf = [&draws](bool shown, DrawLayer layer, int index) {
+        if (shown) {
+            draws.push_back({layer, index});
+        }
+    };
+    const auto drawAll = [&draws](DrawLayer layer, int count) {
+        for (int k = 0; k < count; ++k) {
+            draws.push_back({layer, k});
+        }
+    };
     for (DrawLayer layer : drawOrder) {
         switch (layer) {
             case DrawLayer::Shot:
-                if (scene.shotFlying) {
-                    draws.push_back({layer, 0});
-                }
+                drawIf(scene.shotFlying, layer, 0);
                 break;
             case DrawLayer::Items:
                 for (int slot : scene.itemSlots) {
-                    draws.push_back({layer, slot});
+                    drawIf(true, layer, slot);
                 }
                 break;
             case DrawLayer::Player:
-                if (scene.player) {
-                    draws.push_back({layer, 0});
-                }
+                drawIf(scene.player, layer, 0);
                 break;
             case DrawLayer::Messengers:
                 for (int m = 0; m < static_cast<int>(scene.messengersShown.size()); ++m) {
-                    if (scene.messengersShown[m]) {
-                        draws.push_back({layer, m});
-                    }
+                    drawIf(scene.messengersShown[m], layer, m);
                 }
                 break;
             case DrawLayer::BadGuys:
-                for (int i = 0; i < scene.badGuys; ++i) {
-                    draws.push_back({layer, i});
-                }
+                drawAll(layer, scene.badGuys);
                 break;
             case DrawLayer::People:
-                for (int j = 0; j < scene.people; ++j) {
-                    draws.push_back({layer, j});
-                }
+                drawAll(layer, scene.people);
                 break;
             case DrawLayer::CollisionIndicator:
-                if (scene.collisionIndicator) {
-                    draws.push_back({layer, 0});
-                }
+                drawIf(scene.collisionIndicator, layer, 0);
                 break;
         }
     }

@@ -112,9 +112,16 @@ class Engine {
 
     GameEventListener* listener;
     const FrameWays ways;
-    // The frame update with one way of finding what meets what.
+    // The frame update with one way of finding what meets what, and its
+    // steps: the shot, each living bad guy's turn (true when he touched the
+    // player) and the player's turn.
     template <class Checks>
     void updateWith(Checks& checks);
+    void moveShot();
+    template <class Checks>
+    bool badGuyTurn(Checks& checks, int i);
+    void playersTurn(const std::vector<PeopleSpot>& people, const SolidTiles& walls,
+                     bool hitByBadGuy);
 
     PlainCrowdChecks plainChecks{*this};
     IndexedCrowdChecks indexedChecks{*this};
