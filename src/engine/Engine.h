@@ -7,10 +7,12 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "common/RandomDraws.h"
+#include "engine/DrawOrder.h"
 #include "engine/FrameWays.h"
 #include "engine/GameEvents.h"
 #include "engine/IndexedCrowdChecks.h"
 #include "engine/PlainCrowdChecks.h"
+#include "engine/PlayerTurn.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
 #include "sprites/Sprite.h"
@@ -67,6 +69,9 @@ class Engine {
     bool checkCollision(SDL_Rect& first, SDL_Rect& second);
 
     void drawSprites();
+    // The sprites the frame draws over the tiles, in the drawing order
+    // (DrawOrder.h).
+    void listFrameSprites(std::vector<Sprite*>& order);
 
     // Player commands.
     void fire();
@@ -107,12 +112,23 @@ class Engine {
 
     GameEventListener* listener;
     const FrameWays ways;
-    // The frame update with one way of finding what meets what.
+    // The frame update with one way of finding what meets what, and its
+    // steps: the shot, each living bad guy's turn (true when he touched the
+    // player) and the player's turn.
     template <class Checks>
     void updateWith(Checks& checks);
+    void moveShot();
+    template <class Checks>
+    bool badGuyTurn(Checks& checks, int i);
+    void playersTurn(const std::vector<PeopleSpot>& people, const SolidTiles& walls,
+                     bool hitByBadGuy);
 
     PlainCrowdChecks plainChecks{*this};
     IndexedCrowdChecks indexedChecks{*this};
-    // The frame's draws in order.
+    // Kept from frame to frame so that their storage is: the items lying in
+    // the area, what the frame draws, and its draws in order.
+    std::vector<LyingItem> lyingItems;
+    FrameScene frameScene;
+    std::vector<FrameDraw> frameDraws;
     std::vector<Sprite*> frameSprites;
 };

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "world/StartingItems.h"
+#include "world/WorldFiles.h"
 #include "world/WorldFilesSave.h"
 
 namespace levelfiles {
@@ -211,17 +212,13 @@ bool anyLevelFile(const std::string& directory, std::string& error) {
         error = directory + " is not a directory";
         return false;
     }
-    for (int column = 0; column < game::worldColumns; ++column) {
-        for (int row = 0; row < game::worldRows; ++row) {
-            for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
-                if (lstat(path(directory, column, row, kind).c_str(), &info) == 0) {
-                    return true;
-                }
-                if (errno != ENOENT) {
-                    error = directory + " cannot be read: " + std::strerror(errno);
-                    return false;
-                }
-            }
+    for (const WorldFile& file : worldfiles::levelFiles()) {
+        if (lstat(path(directory, file.column, file.row, file.level).c_str(), &info) == 0) {
+            return true;
+        }
+        if (errno != ENOENT) {
+            error = directory + " cannot be read: " + std::strerror(errno);
+            return false;
         }
     }
     return false;

@@ -158,8 +158,8 @@ void BM_ShippedFrameBusiestArea(benchmark::State& state) {
 }
 
 // The least SDL needs for the picture of the start area's first frames:
-// fill, the 260 tiles from the converted sheet, the same sprites at the same
-// sizes, flip. No game logic.
+// fill, the 260 tiles from the converted sheet, the frame's sprites in the
+// game's drawing order at the sizes it gave them, flip. No game logic.
 void BM_RawSdlFloor(benchmark::State& state) {
     auto world = buildWorld(OSTRAVEL_DATA_DIR);
     bool restart = false;
@@ -171,23 +171,12 @@ void BM_RawSdlFloor(benchmark::State& state) {
         SDL_Rect box;
     };
     std::vector<Draw> sprites;
-    AreaData& area = world->currentArea();
-    auto add = [&](Sprite& sprite) {
-        if (sprite.getImage() != nullptr) {
-            sprites.push_back({sprite.getImage(), *sprite.getBox()});
+    std::vector<Sprite*> order;
+    world->listFrameSprites(order);
+    for (Sprite* sprite : order) {
+        if (sprite->getImage() != nullptr) {
+            sprites.push_back({sprite->getImage(), *sprite->getBox()});
         }
-    };
-    for (int m = 0; m < area.getNumItemSlots(); ++m) {
-        if (area.items->get(m)->visible) {
-            add(*area.items->get(m));
-        }
-    }
-    add(*world->player);
-    for (auto& badGuy : area.badGuys) {
-        add(*badGuy);
-    }
-    for (auto& npc : area.npcs) {
-        add(*npc);
     }
     std::vector<std::pair<SDL_Rect, SDL_Rect>> tiles;
     for (auto& tile : world->tiles) {

@@ -7,6 +7,7 @@
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
+#include "world/SolidTiles.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
 
@@ -28,17 +29,6 @@ std::string cellName(int k) {
 bool walkable(const AreaPlan& area, int column, int row) {
     return !game::isSolidTileType(
         area.tiles[static_cast<std::size_t>(row * game::tileColumns + column)]);
-}
-
-// The first solid tile the box touches by the game's collision test, or -1.
-int solidTileTouched(const AreaPlan& area, const SDL_Rect& box) {
-    for (int k = 0; k < game::tileCount; ++k) {
-        if (game::isSolidTileType(area.tiles[static_cast<std::size_t>(k)]) &&
-            collides(box, cellBox(k))) {
-            return k;
-        }
-    }
-    return -1;
 }
 
 // The checks on what the fields say, one world held in memory.
@@ -216,7 +206,7 @@ void WorldChecks::checkSprites() {
                         std::to_string(game::playFieldHeight - 1) +
                         "): the player would bump into it everywhere");
                 mark(column, row, box);
-            } else if (const int k = solidTileTouched(area, box); k >= 0) {
+            } else if (const int k = SolidTiles::ofMap(area.tiles).met(box); k >= 0) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
                         " stands on a solid tile (" + cellName(k) + ")");
                 mark(column, row, box);
@@ -225,11 +215,12 @@ void WorldChecks::checkSprites() {
     }
 
     const AreaPlan& start = world.area(0, 0);
+    const SolidTiles startWalls = SolidTiles::ofMap(start.tiles);
     for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
         const PictureSize& size = sizes.items[item.type];
         const SDL_Rect box = drawnBox(item.x, item.y, size.w, size.h);
-        if (const int k = solidTileTouched(start, box); k >= 0) {
+        if (const int k = startWalls.met(box); k >= 0) {
             problem(std::string("the starting item ") + item.name + " at " + at(item.x, item.y) +
                     " lies on a solid tile (" + cellName(k) + ")");
             mark(0, 0, box);
@@ -238,7 +229,7 @@ void WorldChecks::checkSprites() {
 
     const SDL_Rect player =
         drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
-    if (const int k = solidTileTouched(start, player); k >= 0) {
+    if (const int k = startWalls.met(player); k >= 0) {
         problem("the player's start " + at(game::playerStartX, game::playerStartY) +
                 " touches a solid tile (" + cellName(k) + ")");
         mark(0, 0, player);
