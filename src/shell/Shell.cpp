@@ -7,26 +7,30 @@ void Shell::openSound() {
     sound = std::make_unique<SoundPlayer>(options.mute);
 }
 
+SoundPlayer* Shell::heard() const {
+    return sound && sound->isOpen() ? sound.get() : nullptr;
+}
+
 void Shell::hear(GameEvent event) {
-    if (sound && sound->isOpen()) {
-        sound->hear(event);
+    if (SoundPlayer* player = heard()) {
+        player->hear(event);
     }
 }
 
 void Shell::toggleSound() {
-    if (sound && sound->isOpen()) {
-        sound->toggle();
+    if (SoundPlayer* player = heard()) {
+        player->toggle();
     }
 }
 
 void Shell::restarted() {
-    if (sound && sound->isOpen()) {
-        sound->restarted();
+    if (SoundPlayer* player = heard()) {
+        player->restarted();
     }
 }
 
 void Shell::frameDone() {
-    if (sound && sound->isOpen()) {
-        sound->frameDone();
+    if (SoundPlayer* player = heard()) {
+        player->frameDone();
     }
 }

@@ -32,4 +32,8 @@ class Shell final : public GameEventListener {
     Gamepad pad;
     // Null until openSound; silent when it could not open.
     std::unique_ptr<SoundPlayer> sound;
+
+  private:
+    // The sound, while it is open: only then is it told anything.
+    SoundPlayer* heard() const;
 };
