@@ -111,8 +111,10 @@ class CrowdTest : public GameTest {
     // `places` puts the first bad guys where a case needs them.
     std::vector<std::string> play(bool spatialIndex, int frames, Hold hold, const Places& places,
                                   const Arrangement& arrange) {
-        startEngine();
-        game->spatialIndex = spatialIndex;
+        FrameWays ways;
+        ways.indexedChecks = spatialIndex;
+        ways.leaveOutRepeats = spatialIndex;
+        startEngine(RandomDraws(), nullptr, ways);
         AreaData& area = game->currentArea();
         for (std::size_t k = 0; k < area.badGuys.size(); ++k) {
             BadGuy& badGuy = *area.badGuys[k];

@@ -20,11 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string bytesOf(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A word the game's reader takes back whole: 1 to 254 printable characters
 // other than white space.
 std::string randomWord(std::mt19937& random) {
@@ -39,11 +34,11 @@ std::string randomWord(std::mt19937& random) {
 
 // A world with every field random; `tiles` and `counts` bound what the map
 // cells and the three counts may hold.
-LevelWorld randomWorld(std::mt19937& random, std::uniform_int_distribution<int> tiles,
-                       std::uniform_int_distribution<int> counts) {
+WorldPlan randomWorld(std::mt19937& random, std::uniform_int_distribution<int> tiles,
+                      std::uniform_int_distribution<int> counts) {
     std::uniform_int_distribution<int> position(-50, 2000);
-    LevelWorld world;
-    for (AreaLevel& area : world.areas) {
+    WorldPlan world;
+    for (AreaPlan& area : world.areas) {
         for (int& tile : area.tiles) {
             tile = tiles(random);
         }
@@ -53,12 +48,12 @@ LevelWorld randomWorld(std::mt19937& random, std::uniform_int_distribution<int> 
     return world;
 }
 
-void expectSameFields(const LevelWorld& written, const LevelWorld& read, int seed) {
+void expectSameFields(const WorldPlan& written, const WorldPlan& read, int seed) {
     for (int area = 0; area < game::areaCount; ++area) {
         SCOPED_TRACE("world " + std::to_string(seed) + ", area " + std::to_string(area));
-        const AreaLevel& w = written.areas[area];
-        const AreaLevel& r = read.areas[area];
-        EXPECT_TRUE(r.mapFound && r.mapComplete && r.dataComplete() && r.npcComplete);
+        const AreaPlan& w = written.areas[area];
+        const AreaPlan& r = read.areas[area];
+        EXPECT_TRUE(r.mapInFull && r.dataInFull && r.npcInFull);
         EXPECT_EQ(r.tiles, w.tiles);
         EXPECT_EQ(r.counts.badGuys, w.counts.badGuys);
         EXPECT_EQ(r.counts.npcs, w.counts.npcs);
@@ -74,7 +69,7 @@ void expectSameFields(const LevelWorld& written, const LevelWorld& read, int see
 TEST(LevelFilesTest, LoadingAndSavingTheShippedWorldChangesNoByte) {
     TempDir dir;
     const fs::path shipped = OSTRAVEL_DATA_DIR;
-    const LevelWorld world = levelfiles::readWorld(shipped.string());
+    const WorldPlan world = levelfiles::readWorld(shipped.string());
     std::string error;
     ASSERT_TRUE(levelfiles::writeWorld(dir.path(), world, error)) << error;
     int files = 0;
@@ -91,7 +86,7 @@ TEST(LevelFilesTest, RandomWorldsReadBackFieldForField) {
     std::mt19937 random(12);
     for (int seed = 0; seed < 150; ++seed) {
         // Any 32-bit number: the files keep what they are given, in range or not.
-        const LevelWorld world =
+        const WorldPlan world =
             randomWorld(random, std::uniform_int_distribution<int>(INT_MIN, INT_MAX),
                         std::uniform_int_distribution<int>(INT_MIN, INT_MAX));
         std::string error;
@@ -106,8 +101,8 @@ TEST_F(SavedWorldInTheGameTest, TheGameBuildsRandomSavedWorldsFieldForField) {
     writeAllBitmaps();
     std::mt19937 random(34);
     for (int seed = 0; seed < 25; ++seed) {
-        const LevelWorld world = randomWorld(random, std::uniform_int_distribution<int>(0, 36),
-                                             std::uniform_int_distribution<int>(0, 4));
+        const WorldPlan world = randomWorld(random, std::uniform_int_distribution<int>(0, 36),
+                                            std::uniform_int_distribution<int>(0, 4));
         std::string error;
         ASSERT_TRUE(levelfiles::writeWorld(dir->path(), world, error)) << error;
         Engine& e = startEngine();
@@ -116,7 +111,7 @@ TEST_F(SavedWorldInTheGameTest, TheGameBuildsRandomSavedWorldsFieldForField) {
             for (int row = 0; row < game::worldRows; ++row) {
                 SCOPED_TRACE("world " + std::to_string(seed) + ", area " + std::to_string(column) +
                              "," + std::to_string(row));
-                const AreaLevel& saved = world.area(column, row);
+                const AreaPlan& saved = world.area(column, row);
                 const AreaData& area = *e.areas[levelfiles::areaIndex(column, row)];
                 EXPECT_EQ(area.getNumBadGuys(), saved.counts.badGuys);
                 EXPECT_EQ(area.getNumNpcs(), saved.counts.npcs);

@@ -8,6 +8,7 @@
 #include "shell/Input.h"
 #include "shell/LaunchOptions.h"
 #include "shell/PadLayout.h"
+#include "shell/Shell.h"
 
 using namespace testsupport;
 
@@ -192,7 +193,7 @@ class PadPlayTest : public GameTest {
     }
 
     void TearDown() override {
-        gamepad = nullptr;
+        shell = nullptr;
         GameTest::TearDown();
     }
 
@@ -204,8 +205,8 @@ class PadPlayTest : public GameTest {
         restart = quit = false;
         startEngine(RandomDraws(7));
         console();
-        Gamepad pad(script.layout);
-        gamepad = byPad ? &pad : nullptr;
+        Shell withPad(LaunchOptions{}, script.layout);
+        shell = byPad ? &withPad : nullptr;
         std::vector<Frame> frames;
         for (const Step& step : script.steps) {
             releaseAllKeys();
@@ -235,7 +236,7 @@ class PadPlayTest : public GameTest {
                     Frame{console(), p.x, p.y, p.screenX, p.screenY, p.health, p.weapon->visible});
             }
         }
-        gamepad = nullptr;
+        shell = nullptr;
         return frames;
     }
 };
@@ -358,7 +359,7 @@ TEST_F(PadPlayTest, TheScriptsReallyPlay) {
 class PadInputTest : public StartedGameTest {
   protected:
     void TearDown() override {
-        gamepad = nullptr;
+        shell = nullptr;
         StartedGameTest::TearDown();
     }
     void push(SDL_Event event) { SDL_PushEvent(&event); }
@@ -367,8 +368,8 @@ class PadInputTest : public StartedGameTest {
 TEST_F(PadInputTest, AnArrowPressForgetsTheWalkAPadLeftBehind) {
     // SDL 1.2 tells nothing of an unplugged pad: its last d-pad or stick
     // direction would walk on for ever.
-    Gamepad pad(PadLayout::xpad());
-    gamepad = &pad;
+    Shell withPad(LaunchOptions{}, PadLayout::xpad());
+    shell = &withPad;
     game->player->setPosition(400, 300);
     push(hat(SDL_HAT_LEFT));
     push(axis(1, 30000));

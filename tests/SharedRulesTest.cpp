@@ -10,6 +10,7 @@
 #include "common/BlitBox.h"
 #include "common/BoxTests.h"
 #include "engine/Engine.h"
+#include "world/SolidTiles.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
 
@@ -131,31 +132,31 @@ TEST_F(SharedRulesTest, TheDrawnBoxIsTheBoxASpriteDrawnThereHas) {
 }
 
 TEST(SharedRules, TheWallSearchFindsWhatTestingEveryTileFinds) {
-    std::vector<bool> solid(game::tileCount, false);
+    std::vector<int> types(game::tileCount, 0);
     for (int k = 0; k < game::tileCount; ++k) {
         const int column = k % game::tileColumns;
         const int row = k / game::tileColumns;
-        solid[k] = row == 0 || k % 7 == 3 || (row == 12 && column == 19);
-    }
-    std::vector<SDL_Rect> cells;
-    for (int k = 0; k < game::tileCount; ++k) {
-        cells.push_back(cellBox(k));
+        const bool solid = row == 0 || k % 7 == 3 || (row == 12 && column == 19);
+        types[k] = solid ? 21 + k % 16 : k % 21 == 1 ? 0 : k % 21;
     }
     const std::pair<int, int> sizes[] = {{0, 0},   {1, 1},   {20, 20}, {29, 17},
                                          {49, 49}, {50, 50}, {120, 60}};
     for (bool anySolid : {true, false}) {
-        auto solidBox = [&](int k) { return anySolid && solid[k] ? &cells[k] : nullptr; };
+        const SolidTiles walls =
+            SolidTiles::ofMap(anySolid ? types : std::vector<int>(game::tileCount, 0));
         for (const auto& [w, h] : sizes) {
             for (int x = -5; x <= 1000; x += 5) {
                 for (int y = -5; y <= 660; y += 5) {
                     const SDL_Rect box{static_cast<Sint16>(x), static_cast<Sint16>(y),
                                        static_cast<Uint16>(w), static_cast<Uint16>(h)};
-                    bool everyTile = false;
-                    for (int k = 0; k < game::tileCount; ++k) {
-                        everyTile =
-                            everyTile || (solidBox(k) != nullptr && collides(box, cells[k]));
+                    int firstMet = -1;
+                    for (int k = 0; k < game::tileCount && firstMet < 0; ++k) {
+                        if (anySolid && game::isSolidTileType(types[k]) &&
+                            collides(box, cellBox(k))) {
+                            firstMet = k;
+                        }
                     }
-                    ASSERT_EQ(meetsSolidTile(box, anySolid, solidBox), everyTile)
+                    ASSERT_EQ(walls.met(box), firstMet)
                         << x << ", " << y << ", " << w << " by " << h;
                 }
             }

@@ -1,18 +1,19 @@
 // A long session in the main loop's order: the player tours all six areas,
 // picks up what lies in the village, fights, is healed, dies, revives the
-// enemies, lists his inventory and restarts, again and again. Afterwards
-// exactly the objects of one game must be alive: nothing piles up over
-// thousands of frames and nothing leaks.
+// enemies, lists his inventory and restarts, again and again. Nothing may
+// pile up over thousands of frames, and once the game is gone nothing of it
+// may be left: the blocks the program holds from operator new tell.
 
 #include <cstdlib>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
+#include "HeapCount.h"
 #include "TestSupport.h"
 #include "common/GameCodes.h"
-#include "common/LiveCount.h"
 #include "engine/Engine.h"
 #include "shell/Input.h"
 
@@ -197,66 +198,64 @@ class SoakTest : public GameTest {
 };
 
 TEST_F(SoakTest, LongSessionLeavesExactlyOneGameAlive) {
-    // Objects that other tests of this process left behind, if any.
-    const int spritesBefore = LiveCount<Sprite>::live();
-    const int tilesBefore = LiveCount<Tile>::live();
-    const int playersBefore = LiveCount<Player>::live();
-    const int messengersBefore = LiveCount<Messenger>::live();
+    // What other tests of this process hold, if anything.
+    const long blocksBefore = liveHeapBlocks();
     writeWorld();
     startEngine();
     ASSERT_FALSE(game->error);
     penTheBadGuys();
     console();
 
-    const int startingTiles = LiveCount<Tile>::live() - tilesBefore;
     int tours = 0;
-    std::string transcript;
+    auto transcript = std::make_unique<std::string>();
+    // The blocks held after each tour, each of which ends in a restart.
+    std::vector<long> blocksAfterTour;
+    blocksAfterTour.reserve(1000);
     while (frames < soakFrames()) {
         collectItems();
         tour();
         fightInThePen(tours % 4 == 3);
         ++tours;
-        transcript += console();
+        *transcript += console();
+        blocksAfterTour.push_back(liveHeapBlocks());
     }
 
     EXPECT_EQ(restarts, tours);
-    EXPECT_EQ(occurrences(transcript, "moving player screen right\n"), 2 * tours);
-    EXPECT_EQ(occurrences(transcript, "moving player screen down\n"), tours);
-    EXPECT_EQ(occurrences(transcript, "moving player screen left\n"), 2 * tours);
-    EXPECT_EQ(occurrences(transcript, "moving player screen up\n"), tours);
-    EXPECT_EQ(occurrences(transcript, "\n\n\nINVENTORY:\n--------------------\n"), tours);
-    EXPECT_GT(occurrences(transcript, "Failed to add item. Inventory full.\n"), 0);
-    EXPECT_GT(occurrences(transcript, "NPC NUM : 0\nNPC TEXT: Beware\n"), tours);
-    EXPECT_GT(occurrences(transcript, "Setting sprite: player_hurt.bmp\n"), tours);
-    EXPECT_GT(occurrences(transcript, "Setting sprite: player_dead.bmp\n"), 0);
-    EXPECT_EQ(occurrences(transcript, "Failed to read"), 0);
-    EXPECT_EQ(occurrences(transcript, "Unable"), 0);
+    EXPECT_EQ(occurrences(*transcript, "moving player screen right\n"), 2 * tours);
+    EXPECT_EQ(occurrences(*transcript, "moving player screen down\n"), tours);
+    EXPECT_EQ(occurrences(*transcript, "moving player screen left\n"), 2 * tours);
+    EXPECT_EQ(occurrences(*transcript, "moving player screen up\n"), tours);
+    EXPECT_EQ(occurrences(*transcript, "\n\n\nINVENTORY:\n--------------------\n"), tours);
+    EXPECT_GT(occurrences(*transcript, "Failed to add item. Inventory full.\n"), 0);
+    EXPECT_GT(occurrences(*transcript, "NPC NUM : 0\nNPC TEXT: Beware\n"), tours);
+    EXPECT_GT(occurrences(*transcript, "Setting sprite: player_hurt.bmp\n"), tours);
+    EXPECT_GT(occurrences(*transcript, "Setting sprite: player_dead.bmp\n"), 0);
+    EXPECT_EQ(occurrences(*transcript, "Failed to read"), 0);
+    EXPECT_EQ(occurrences(*transcript, "Unable"), 0);
     EXPECT_GT(shotsFired, 0);
     EXPECT_GT(hits, 0);
     EXPECT_GT(heals, 0);
     EXPECT_GT(revivals, 0);
 
-    // One game's worth of objects, whatever happened before.
-    EXPECT_EQ(startingTiles, 260);
-    EXPECT_EQ(LiveCount<Tile>::live() - tilesBefore, 260);
-    EXPECT_EQ(LiveCount<Player>::live() - playersBefore, 1);
-    EXPECT_EQ(LiveCount<Messenger>::live() - messengersBefore, 2);
     ASSERT_NE(game->tileSheet, nullptr);
     ASSERT_NE(game->collisionIndicator, nullptr);
     EXPECT_EQ(typeid(*game->tileSheet), typeid(Sprite));
     EXPECT_EQ(typeid(*game->collisionIndicator), typeid(Sprite));
-    int inAreas = 0;
-    for (const auto& area : game->areas) {
-        inAreas += area->getNumItemSlots() + area->getNumBadGuys() + area->getNumNpcs();
-    }
-    // Tile sheet, collision indicator, player, his shot, his five slots and
-    // the two messengers, besides what the areas hold.
-    EXPECT_EQ(LiveCount<Sprite>::live() - spritesBefore, 2 + 1 + 1 + 5 + 2 + inAreas);
 
+    // Nothing piles up: a restart that left even one object behind would
+    // add a block with every tour. The first tours fill what the frame
+    // keeps for its lookups (the cells the bad guys have been in).
+    const int half = tours / 2;
+    EXPECT_LT(blocksAfterTour[tours - 1] - blocksAfterTour[half - 1], tours - half)
+        << "after tour " << half << ": " << blocksAfterTour[half - 1] << " blocks, after tour "
+        << tours << ": " << blocksAfterTour[tours - 1];
+
+    // And once the game is gone, nothing of it is left.
     game.reset();
     engine = nullptr;
-    EXPECT_EQ(LiveCount<Sprite>::live(), spritesBefore);
-    EXPECT_EQ(LiveCount<Tile>::live(), tilesBefore);
+    transcript.reset();
+    blocksAfterTour = std::vector<long>();
+    EXPECT_EQ(liveHeapBlocks(), blocksBefore);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "engine/Engine.h"
 #include "engine/GameEvents.h"
 #include "shell/GameLoop.h"
+#include "shell/Input.h"
+#include "shell/Shell.h"
 #include "shell/SoundCues.h"
 #include "shell/SoundPlayer.h"
 #include "world/SoundFile.h"
@@ -26,11 +28,6 @@
 using namespace testsupport;
 
 namespace {
-
-std::string readBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::vector<std::int16_t> samplesOf(const std::string& bytes, std::size_t skip = 0) {
     const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -43,11 +40,11 @@ std::vector<std::int16_t> samplesOf(const std::string& bytes, std::size_t skip =
 
 // A shipped sound's samples.
 std::vector<std::int16_t> shipped(const std::string& name) {
-    return samplesOf(readBytes(std::string(OSTRAVEL_DATA_DIR) + "/" + name), soundfile::headerSize);
+    return samplesOf(bytesOf(std::string(OSTRAVEL_DATA_DIR) + "/" + name), soundfile::headerSize);
 }
 
 void copyShippedSound(const std::string& name) {
-    writeTextFile(name, readBytes(std::string(OSTRAVEL_DATA_DIR) + "/" + name));
+    writeTextFile(name, bytesOf(std::string(OSTRAVEL_DATA_DIR) + "/" + name));
 }
 
 // How closely `recording` from `offset` on follows `effect`: 1 for the
@@ -115,7 +112,7 @@ class DiskAudio {
     }
     // The first channel of what the driver wrote.
     std::vector<std::int16_t> recording() const {
-        const std::vector<std::int16_t> all = samplesOf(readBytes(file));
+        const std::vector<std::int16_t> all = samplesOf(bytesOf(file));
         std::vector<std::int16_t> first;
         for (std::size_t i = 0; i < all.size(); i += channelsOpen) {
             first.push_back(all[i]);
@@ -140,9 +137,7 @@ class EventLog : public GameEventListener {
   public:
     explicit EventLog(GameEventListener* next = nullptr) : next(next) {}
     void hear(GameEvent event) override {
-        if (event != GameEvent::FrameDone) {
-            heard.push_back({event, samplesMixed.load()});
-        }
+        heard.push_back({event, samplesMixed.load()});
         if (next != nullptr) {
             next->hear(event);
         }
@@ -163,17 +158,14 @@ class EventLog : public GameEventListener {
 }  // namespace
 
 TEST(SoundCuesTest, RecurringEventsSoundOncePerUnbrokenRunOfFrames) {
-    // Each row: the events of successive frames ('|' ends a frame), and the
+    // Each row: the events of successive frames, each frame ended by `end`
+    // (the shell's frame done; `restart` is the shell's restart), and the
     // sounds they start.
+    enum Step { talk, hurt, full, shot, end, restart };
     struct Case {
-        std::vector<GameEvent> frames;
+        std::vector<Step> frames;
         std::vector<std::string> sounds;
     };
-    const GameEvent end = GameEvent::FrameDone;
-    const GameEvent talk = GameEvent::Talked;
-    const GameEvent hurt = GameEvent::PlayerHurt;
-    const GameEvent full = GameEvent::InventoryFull;
-    const GameEvent shot = GameEvent::ShotFired;
     const std::vector<Case> cases = {
         // Three frames of talk, a frame without, and talk again.
         {{talk, end, talk, end, talk, end, end, talk, end}, {game::talkSound, game::talkSound}},
@@ -186,15 +178,23 @@ TEST(SoundCuesTest, RecurringEventsSoundOncePerUnbrokenRunOfFrames) {
         // Shots are not runs: every one sounds.
         {{shot, end, shot, shot, end}, {game::shotSound, game::shotSound, game::shotSound}},
         // A run survives a restart between its frames.
-        {{hurt, end, GameEvent::Restarted, hurt, end}, {game::playerHurtSound, game::restartSound}},
-        // M starts nothing itself.
-        {{GameEvent::SoundToggled, end}, {}},
+        {{hurt, end, restart, hurt, end}, {game::playerHurtSound, game::restartSound}},
     };
+    const GameEvent events[] = {GameEvent::Talked, GameEvent::PlayerHurt,
+                                GameEvent::InventoryFull, GameEvent::ShotFired};
     for (std::size_t row = 0; row < cases.size(); ++row) {
         SoundCues cues;
         std::vector<std::string> started;
-        for (GameEvent event : cases[row].frames) {
-            if (const char* sound = cues.cue(event)) {
+        for (Step step : cases[row].frames) {
+            const char* sound = nullptr;
+            if (step == end) {
+                cues.frameDone();
+            } else if (step == restart) {
+                sound = SoundCues::restartCue();
+            } else {
+                sound = cues.cue(events[step]);
+            }
+            if (sound != nullptr) {
                 started.push_back(sound);
             }
         }
@@ -205,11 +205,12 @@ TEST(SoundCuesTest, RecurringEventsSoundOncePerUnbrokenRunOfFrames) {
 TEST(SoundCuesTest, EveryEffectIsAShippedSoundOfTheWorld) {
     std::vector<std::string> effects;
     SoundCues cues;
-    for (int event = 0; event <= static_cast<int>(GameEvent::FrameDone); ++event) {
+    for (int event = 0; event <= static_cast<int>(GameEvent::BadGuysRevived); ++event) {
         if (const char* sound = cues.cue(static_cast<GameEvent>(event))) {
             effects.push_back(sound);
         }
     }
+    effects.push_back(SoundCues::restartCue());
     effects.push_back(game::themeSound);
     EXPECT_EQ(effects, worldfiles::sounds());
 }
@@ -266,13 +267,8 @@ class GameEventsTest : public GameTest {
         // A bad guy, a person and the pistol's slot at home.
         writeTextFile("level00.dat", "1 1 1\n");
         writeTextFile("level00.npc", "100 400 Hello");
-        startEngine();
+        startEngine(RandomDraws(), &log);
         console();
-        gameevents::listen(&log);
-    }
-    void TearDown() override {
-        gameevents::listen(nullptr);
-        GameTest::TearDown();
     }
     // The events of the next frames, and nothing else.
     std::vector<GameEvent> frames(int count) {
@@ -327,7 +323,7 @@ TEST_F(GameEventsTest, EachEventIsToldInTheFrameItHappens) {
     EXPECT_EQ(frames(1), std::vector<E>{E::AreaEntered});
     holdKey(SDLK_RIGHT, false);
 
-    EXPECT_EQ(press(SDLK_m), std::vector<E>{E::SoundToggled});
+    EXPECT_EQ(press(SDLK_m), std::vector<E>{});  // the sound's, not the game's
     EXPECT_EQ(press(SDLK_k), std::vector<E>{});  // no key carried
     press(SDLK_r);
     EXPECT_TRUE(restart);
@@ -361,21 +357,23 @@ class DiskAudioTest : public GameEventsTest {
   protected:
     void SetUp() override {
         GameEventsTest::SetUp();
-        gameevents::listen(nullptr);
         disk = std::make_unique<DiskAudio>(dir->path() + "/heard.raw");
     }
     void TearDown() override {
-        sound.reset();
+        shell = nullptr;
+        sounding.reset();
         disk.reset();
         GameEventsTest::TearDown();
     }
-    // Opens the sound, and the log that passes the events on to it.
-    void openSound() {
-        sound = std::make_unique<SoundPlayer>(false);
-        ASSERT_TRUE(sound->isOpen()) << sound->complaint();
+    // Opens the sound in a shell of its own, which the log passes the
+    // game's events on to.
+    void openSound(const LaunchOptions& options = {}) {
+        sounding = std::make_unique<Shell>(options, PadLayout::xpad());
+        sounding->openSound();
+        ASSERT_TRUE(sounding->sound->isOpen()) << sounding->sound->complaint();
+        shell = sounding.get();
         countSamples();
-        log = EventLog(sound.get());
-        gameevents::listen(&log);
+        log = EventLog(sounding.get());
     }
     // Frames paced like the game's, 25 ms each.
     void playPaced(int count) {
@@ -417,8 +415,8 @@ class DiskAudioTest : public GameEventsTest {
     }
     // Closes the sound and returns everything the mixer wrote.
     std::vector<std::int16_t> recording() {
-        gameevents::listen(nullptr);
-        sound.reset();
+        shell = nullptr;
+        sounding.reset();
         return disk->recording();
     }
     // Whether the file holds the samples as the mixer mixed them. SDL 2's
@@ -430,7 +428,7 @@ class DiskAudioTest : public GameEventsTest {
     }
 
     std::unique_ptr<DiskAudio> disk;
-    std::unique_ptr<SoundPlayer> sound;
+    std::unique_ptr<Shell> sounding;
 };
 
 TEST_F(DiskAudioTest, EachEffectSoundsInItsOrderNearItsFrameAndNothingAfterM) {
@@ -485,14 +483,14 @@ TEST_F(DiskAudioTest, EachEffectSoundsInItsOrderNearItsFrameAndNothingAfterM) {
         {E::AreaEntered, game::newAreaSound},
     };
     // The log has each of these once (hurt and talk first of their runs),
-    // then M and the unheard shot.
+    // then the unheard shot, after M.
     std::vector<std::pair<E, long>> firsts;
     for (const auto& told : log.heard) {
         if (firsts.empty() || firsts.back().first != told.first) {
             firsts.push_back(told);
         }
     }
-    ASSERT_EQ(firsts.size(), expected.size() + 2);
+    ASSERT_EQ(firsts.size(), expected.size() + 1);
     std::size_t previous = 0;
     for (std::size_t i = 0; i < expected.size(); ++i) {
         ASSERT_EQ(firsts[i].first, expected[i].first) << "event " << i;
@@ -506,8 +504,8 @@ TEST_F(DiskAudioTest, EachEffectSoundsInItsOrderNearItsFrameAndNothingAfterM) {
         EXPECT_GT(found, previous) << expected[i].second;
         previous = found;
     }
-    EXPECT_EQ(firsts[expected.size()].first, E::SoundToggled);
-    EXPECT_EQ(firsts[expected.size() + 1].first, E::ShotFired);
+    EXPECT_EQ(firsts[expected.size()].first, E::ShotFired);
+    EXPECT_GE(static_cast<std::size_t>(firsts[expected.size()].second), muted);
 
     // Silence from one buffer after M to the end, the unheard shot included.
     const std::size_t silentFrom = muted + 3 * SoundPlayer::chunkSamples;
@@ -553,7 +551,7 @@ TEST_F(DiskAudioTest, TheThemeLoopsWithoutAClickAtTheSeam) {
 }
 
 TEST_F(DiskAudioTest, DamagedSoundFilesGiveSilenceAndOneLine) {
-    const std::string good = readBytes(std::string(OSTRAVEL_DATA_DIR) + "/" + game::shotSound);
+    const std::string good = bytesOf(std::string(OSTRAVEL_DATA_DIR) + "/" + game::shotSound);
     // The damaged files the bitmaps have, as sound files.
     struct Case {
         const char* what;
@@ -581,11 +579,11 @@ TEST_F(DiskAudioTest, DamagedSoundFilesGiveSilenceAndOneLine) {
             writeTextFile(game::shotSound, damaged.bytes);
         }
         openSound();
-        EXPECT_NE(sound->complaint().find(std::string("Playing without ") + game::shotSound),
+        EXPECT_NE(sounding->sound->complaint().find(std::string("Playing without ") + game::shotSound),
                   std::string::npos)
-            << sound->complaint();
+            << sounding->sound->complaint();
         pressPaced(SDLK_SPACE);  // not armed: nothing
-        gameevents::tell(GameEvent::ShotFired);
+        sounding->hear(GameEvent::ShotFired);
         playPaced(6);
         const std::vector<std::int16_t> heard = recording();
         std::size_t loud = 0;
@@ -602,8 +600,8 @@ TEST_F(DiskAudioTest, DamagedSoundFilesGiveSilenceAndOneLine) {
 
 TEST_F(DiskAudioTest, AWorldWithoutSoundsPlaysSilentlyAndSaysNothing) {
     openSound();
-    EXPECT_EQ(sound->complaint(), "");
-    gameevents::tell(GameEvent::ShotFired);
+    EXPECT_EQ(sounding->sound->complaint(), "");
+    sounding->hear(GameEvent::ShotFired);
     playPaced(4);
     for (std::int16_t sample : recording()) {
         ASSERT_EQ(sample, 0);
@@ -614,15 +612,15 @@ TEST_F(DiskAudioTest, MutedAtStartMIsTheWayToSound) {
     for (const std::string& name : worldfiles::sounds()) {
         copyShippedSound(name);
     }
-    sound = std::make_unique<SoundPlayer>(true);
-    ASSERT_TRUE(sound->isOpen());
-    countSamples();
+    LaunchOptions muted;
+    muted.mute = true;
+    openSound(muted);
     playPaced(6);
-    gameevents::tell(GameEvent::ShotFired);
+    sounding->hear(GameEvent::ShotFired);
     playPaced(6);
     const std::size_t unmuted = samplesMixed.load();
     pressPaced(SDLK_m);
-    EXPECT_FALSE(sound->isMuted());
+    EXPECT_FALSE(sounding->sound->isMuted());
     playPaced(8);
     const std::vector<std::int16_t> heard = recording();
     ASSERT_GT(heard.size(), unmuted + samplesAt(100));

@@ -4,9 +4,10 @@
 #include <map>
 #include <string>
 
+#include "HeapCount.h"
 #include "TestSupport.h"
-#include "common/LiveCount.h"
 #include "engine/Engine.h"
+#include "shell/Input.h"
 #include "world/Tile.h"
 
 using namespace testsupport;
@@ -269,12 +270,13 @@ TEST_F(TileMapTest, NumbersOutsideTheTileTypesLeaveTheCellAsItWas) {
 TEST_F(TileMapTest, WalkingBackAndForthBetweenTwoAreasKeepsOneFullSetOfTiles) {
     writeTextFile("level00.map", uniformMap(4));
     writeTextFile("level10.map", uniformMap(9));
-    const int tilesBefore = LiveCount<Tile>::live();
+    const long blocksBefore = liveHeapBlocks();
     Engine& e = startEngine();
     ASSERT_FALSE(e.error);
-    EXPECT_EQ(LiveCount<Tile>::live() - tilesBefore, 260);
     e.player->setPosition(900, 300);
     console();
+    // What the game holds once both areas have been shown.
+    long blocksInPlay = -1;
 
     int crossings = 0;
     SDLKey heading = SDLK_RIGHT;
@@ -283,6 +285,13 @@ TEST_F(TileMapTest, WalkingBackAndForthBetweenTwoAreasKeepsOneFullSetOfTiles) {
         holdKey(SDLK_LEFT, heading == SDLK_LEFT);
         holdKey(SDLK_RIGHT, heading == SDLK_RIGHT);
         runFrames(1);
+        // A replaced tile is gone at once: from the second crossing on, the
+        // game holds as much after every frame as then.
+        if (blocksInPlay >= 0) {
+            ASSERT_EQ(liveHeapBlocks(), blocksInPlay) << "frame " << frame;
+        } else if (crossings == 1 && e.player->screenX != column) {
+            blocksInPlay = liveHeapBlocks();
+        }
         const std::string lines = console();
         if (e.player->screenX != column) {
             ++crossings;
@@ -300,10 +309,9 @@ TEST_F(TileMapTest, WalkingBackAndForthBetweenTwoAreasKeepsOneFullSetOfTiles) {
             ASSERT_EQ(e.tiles[k]->type, type) << "frame " << frame << ", slot " << k;
         }
         EXPECT_TRUE(sameColour(e.screen, cellX(0), cellY(0), tileColour(type)));
-        // A replaced tile is gone at once: one full set exists, no more.
-        ASSERT_EQ(LiveCount<Tile>::live() - tilesBefore, 260) << "frame " << frame;
     }
     EXPECT_GT(crossings, 100);
     game.reset();
-    EXPECT_EQ(LiveCount<Tile>::live(), tilesBefore);
+    engine = nullptr;
+    EXPECT_EQ(liveHeapBlocks(), blocksBefore);
 }

@@ -7,8 +7,8 @@
 
 #include "TestSupport.h"
 #include "common/GameCodes.h"
+#include "common/MoveRule.h"
 #include "engine/Engine.h"
-#include "engine/MoveRule.h"
 
 using namespace testsupport;
 

@@ -17,6 +17,10 @@ packages=(
   libpng-dev desktop-file-utils appstream man-db lintian libsdl1.2-compat
   # The world editor's text: SDL_ttf for SDL 1.2 and the font it draws with.
   libsdl-ttf2.0-dev fonts-dejavu-core
+  # Packs (a world in one zip file): libzip reads and writes them; the tests
+  # make packs with the system's zip and ask xdg-mime what a pack is (through
+  # shared-mime-info's database, which libfile-mimeinfo-perl reads for it).
+  libzip-dev zlib1g-dev zip shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 # Given package names, installs those instead (tools/web.sh does).
 if [ $# -gt 0 ]; then

@@ -4,14 +4,17 @@
 #   bash tools/web.sh                           set up, build, serve on 127.0.0.1
 #   bash tools/web.sh build [WORLD_DIR] [SITE]  build the site with WORLD_DIR's world
 #   bash tools/web.sh test                      set up, build, run the browser tests
-#   bash tools/web.sh bench                     measure the page beside the desktop frame
+#   bash tools/web.sh bench                     measure the page beside the desktop frame,
+#                                               and a dropped pack against the page's load
 #
 # The site (default build/web/site) is one static folder: index.html and the
-# files it loads. WORLD_DIR (default data/) holds the bitmaps and level files
-# packed into it.
+# files it loads. WORLD_DIR (default data/) holds the world: the files of the
+# game's list (world_files), and only those, are packed into it
+# (tools/web_publish.py).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web_build="$root/build/web"
+publish="$root/tools/web_publish.py"
 # Debian's emscripten runs its tools on Debian's node modules, whichever node
 # comes first on PATH.
 export NODE_PATH=/usr/share/nodejs
@@ -34,51 +37,21 @@ setup() {
   fi
 }
 
-# Packs the world's files into world.data and its loader world.js.
-pack_world() {
-  local world="$1" site="$2"
-  local files=()
-  local file
-  for file in "$world"/*.bmp "$world"/level*.map "$world"/level*.dat "$world"/level*.npc; do
-    if [ -f "$file" ]; then
-      files+=(--preload "$file@/$(basename "$file")")
-    fi
-  done
-  if [ ${#files[@]} -eq 0 ]; then
-    # Nothing to pack: the game starts and refuses, as it does on the desktop.
-    echo "No world files in $world: the page will show the game's refusal." >&2
-    : > "$site/world.data"
-    echo "// No world files were packed." > "$site/world.js"
-    return
+# The zip library the page reads packs with, at the version pinned in
+# src/web/zip (installed once into the build folder, from the npm registry),
+# copied into the site with its licence.
+vendor_zip_library() {
+  local site="$1" npm_dir="$web_build/zip"
+  local lock="$root/src/web/zip/package-lock.json"
+  if [ ! -d "$npm_dir/node_modules/@zip.js/zip.js" ] || [ "$lock" -nt "$npm_dir/node_modules" ]; then
+    mkdir -p "$npm_dir"
+    cp "$root/src/web/zip/package.json" "$lock" "$npm_dir/"
+    (cd "$npm_dir" && npm ci --no-audit --no-fund --loglevel=error) >&2
+    touch "$npm_dir/node_modules"
   fi
-  local log
-  if ! log="$(cd "$site" && python3 /usr/share/emscripten/tools/file_packager.py world.data \
-    "${files[@]}" --use-preload-plugins --js-output=world.js 2>&1 > /dev/null)"; then
-    echo "$log" >&2
-    exit 1
-  fi
-}
-
-# Packs the world's sounds apart, into sounds.data with its table of contents
-# sounds.json ({"files": [{"name", "start", "end"}]}): the page fetches them
-# after the game's first frame, which does not wait for them.
-pack_sounds() {
-  python3 - "$1" "$2" <<'PY'
-import json, os, sys
-world, site = sys.argv[1], sys.argv[2]
-files, data = [], bytearray()
-for name in sorted(os.listdir(world)):
-    path = os.path.join(world, name)
-    if name.endswith(".wav") and os.path.isfile(path):
-        with open(path, "rb") as f:
-            content = f.read()
-        files.append({"name": name, "start": len(data), "end": len(data) + len(content)})
-        data += content
-with open(os.path.join(site, "sounds.data"), "wb") as f:
-    f.write(data)
-with open(os.path.join(site, "sounds.json"), "w") as f:
-    json.dump({"files": files}, f)
-PY
+  local library="$npm_dir/node_modules/@zip.js/zip.js"
+  cp "$library/dist/zip-core.min.js" "$site/zip-core.min.js"
+  cp "$library/LICENSE" "$site/zip-core.LICENSE.txt"
 }
 
 # Writes the site's service worker: every file of the site with its SHA-256,
@@ -105,6 +78,19 @@ with open(os.path.join(site, "sw.js"), "w") as f:
 PY
 }
 
+# The new build's folder while it is made, beside the site; removed if the
+# build stops.
+building=""
+remove_unfinished_build() {
+  if [ -n "$building" ]; then
+    rm -rf -- "$building"
+  fi
+}
+trap remove_unfinished_build EXIT
+
+# Builds the site in a new folder beside SITE and puts it in SITE's place in
+# one step at the end: a visitor gets the old build or the new one, and a
+# build that stops leaves the old site (and its service worker) as it was.
 build() {
   local world="${1:-$root/data}"
   local site="${2:-$web_build/site}"
@@ -112,18 +98,43 @@ build() {
     echo "No world folder: $world" >&2
     exit 1
   fi
-  world="$(cd "$world" && pwd)"
+  world="$(realpath -- "$world")"
+  site="$(realpath -m -- "$site")"
+  python3 "$publish" check "$world" "$site" "$root/src/web/site"
   emcmake cmake -S "$root/src/web" -B "$web_build/cmake" -DCMAKE_BUILD_TYPE=Release 2>&1 > /dev/null |
     { grep -v '^configure: ' || true; } >&2
   cmake --build "$web_build/cmake" -j2
-  mkdir -p "$site"
-  site="$(cd "$site" && pwd)"
-  rm -f "$site/sw.js"
-  cp "$root"/src/web/site/* "$site/"
-  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$site/"
-  pack_world "$world" "$site"
-  pack_sounds "$world" "$site"
-  write_service_worker "$site"
+  # The world's files by the game's own list.
+  local names
+  names="$(node "$web_build/cmake/world_files.js")"
+  local list
+  mapfile -t list <<< "$names"
+  mkdir -p -- "$(dirname -- "$site")"
+  local new
+  new="$(mktemp -u -- "$(dirname -- "$site")/.$(basename -- "$site").new.XXXXXX")"
+  mkdir -- "$new"
+  building="$new"
+  cp "$root"/src/web/site/* "$building/"
+  # The page's Restart button is held as long as the pad's Back: the number
+  # is the game's own (src/common/Constants.h).
+  local hold
+  hold="$(sed -n 's/^inline constexpr int restartHoldMilliseconds = \([0-9][0-9]*\);$/\1/p' \
+    "$root/src/common/Constants.h")"
+  if [ -z "$hold" ]; then
+    echo "No restartHoldMilliseconds in src/common/Constants.h" >&2
+    exit 1
+  fi
+  sed -i "s/@restartHoldMilliseconds@/$hold/g" "$building/touch.js"
+  cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$web_build/cmake/pack_check.js" \
+    "$web_build/cmake/pack_check.wasm" "$building/"
+  vendor_zip_library "$building"
+  if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then
+    echo "Nothing was published: $site is unchanged." >&2
+    exit 1
+  fi
+  write_service_worker "$building"
+  python3 "$publish" swap "$building" "$site"
+  building=""
   echo "Built the site in $site with the world of $world"
 }
 
@@ -167,6 +178,11 @@ case "${1:-}" in
     cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
     cmake --build "$root/build" -j2 --target ostravel_bench
     node "$root/tools/bench/web_bench.js" "$web_build/site" "$root/build/tools/bench/ostravel_bench"
+    # A pack of the shipped world, dropped onto the page.
+    PYTHONPATH="$root/tests" python3 -c 'import sys
+from ostravel_testing import packs
+packs.write(sys.argv[1], packs.world_entries(sys.argv[2]))' "$web_build/shipped.ostravel" "$root/data"
+    node "$root/tools/bench/web_pack_bench.js" "$web_build/site" "$web_build/shipped.ostravel"
     ;;
   *)
     echo "usage: bash tools/web.sh [build [WORLD_DIR] [SITE_DIR] | test | bench]" >&2

@@ -17,6 +17,10 @@ inline constexpr const char* version = "v" OSTRAVEL_VERSION;
 inline constexpr int screenWidth = 1024;
 inline constexpr int screenHeight = 768;
 inline constexpr int frameMilliseconds = 25;
+// How long a restart must be held where a stray tap could throw a game
+// away: the pad's Back, and the page's Restart button (tools/web.sh writes
+// this number into the page).
+inline constexpr int restartHoldMilliseconds = 500;
 
 // Positions are screen pixels, but the play field ends here: collision,
 // shots, area changes and bad-guy placement all use these two numbers.

@@ -3,25 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-namespace {
-
-const char* notRegular(mode_t mode) {
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO), not a regular file";
-    }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device, not a regular file";
-    }
-    if (S_ISSOCK(mode)) {
-        return "a socket, not a regular file";
-    }
-    return "not a regular file";
-}
-
-}  // namespace
+#include <memory>
 
 ReadableFile::ReadableFile(const std::string& path) {
     // Opening a named pipe for reading waits for a writer unless told not
@@ -46,7 +31,7 @@ ReadableFile::ReadableFile(const std::string& path) {
         }
     } else {
         what = State::NotRegular;
-        why = notRegular(status.st_mode);
+        why = std::string(fileKind(status.st_mode)) + ", not a regular file";
         readsAsEmpty = !S_ISSOCK(status.st_mode);
     }
     if (what != State::Open) {
@@ -70,4 +55,48 @@ std::FILE* ReadableFile::release() {
         descriptor = -1;
     }
     return stream;
+}
+
+bool ReadableFile::readAll(std::string& bytes, std::size_t limit) {
+    bytes.clear();
+    if (!isOpen() || isDirectory()) {
+        return false;
+    }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(release(), std::fclose);
+    if (!in) {
+        return false;
+    }
+    char buffer[65536];
+    std::size_t n = 0;
+    while (bytes.size() <= limit &&
+           (n = std::fread(buffer, 1, std::min(sizeof buffer, limit + 1 - bytes.size()),
+                           in.get())) > 0) {
+        bytes.append(buffer, n);
+    }
+    return true;
+}
+
+const char* fileKind(mode_t mode) {
+    if (S_ISREG(mode)) {
+        return "a regular file";
+    }
+    if (S_ISDIR(mode)) {
+        return "a directory";
+    }
+    if (S_ISLNK(mode)) {
+        return "a symbolic link";
+    }
+    if (S_ISFIFO(mode)) {
+        return "a named pipe (FIFO)";
+    }
+    if (S_ISCHR(mode) || S_ISBLK(mode)) {
+        return "a device";
+    }
+    return "a socket";
+}
+
+std::string wholeFile(const std::string& path) {
+    std::string bytes;
+    ReadableFile(path).readAll(bytes);
+    return bytes;
 }

@@ -43,6 +43,13 @@ class ReadableFile {
     // Hands the open file over as a stdio stream the caller closes; null
     // when it is not open.
     std::FILE* release();
+    // Reads what the open file holds, at most `limit` bytes and one more,
+    // so that a longer file shows as longer, and closes it. False when it is
+    // not open or a directory (bytes is then empty).
+    bool readAll(std::string& bytes, std::size_t limit = maxBytes);
+
+    // More than any file a world holds: the limit of readAll by default.
+    static constexpr std::size_t maxBytes = std::size_t{1} << 30;
 
   private:
     int descriptor = -1;
@@ -51,3 +58,11 @@ class ReadableFile {
     std::string why;
     struct stat status {};
 };
+
+// What a file of this type is, in words: "a regular file", "a directory",
+// "a symbolic link", "a named pipe (FIFO)", "a device" or "a socket".
+const char* fileKind(mode_t mode);
+
+// The whole of a file as it stands, opened without ever waiting; "" when it
+// is missing, cannot be read or is not a regular file.
+std::string wholeFile(const std::string& path);

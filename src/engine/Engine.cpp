@@ -14,8 +14,9 @@ SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen) {
     return SDL_SetVideoMode(width, height, 16, flags);
 }
 
-Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws)
-    : draws(draws), width(width), height(height) {
+Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws,
+               GameEventListener* listener, FrameWays ways)
+    : draws(draws), width(width), height(height), listener(listener), ways(ways) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
         error = true;

@@ -7,9 +7,12 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "common/RandomDraws.h"
-#include "engine/CoverMap.h"
+#include "engine/DrawOrder.h"
+#include "engine/FrameWays.h"
+#include "engine/GameEvents.h"
 #include "engine/IndexedCrowdChecks.h"
 #include "engine/PlainCrowdChecks.h"
+#include "engine/PlayerTurn.h"
 #include "sprites/Messenger.h"
 #include "sprites/Player.h"
 #include "sprites/Sprite.h"
@@ -32,8 +35,11 @@ class Engine {
   public:
     // Runs every start-up step even after a failure; check error afterwards.
     // The bad guys' places and jumps come from draws, by default the
-    // sequence every run of the game draws.
-    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws());
+    // sequence every run of the game draws. The listener, if any, hears the
+    // events of play (GameEvents.h) as they happen. Tests and benchmarks
+    // may choose the plain ways of a frame (FrameWays.h).
+    Engine(int width, int height, bool fullscreen, RandomDraws draws = RandomDraws(),
+           GameEventListener* listener = nullptr, FrameWays ways = FrameWays());
     virtual ~Engine();
 
     Engine(const Engine&) = delete;
@@ -63,6 +69,9 @@ class Engine {
     bool checkCollision(SDL_Rect& first, SDL_Rect& second);
 
     void drawSprites();
+    // The sprites the frame draws over the tiles, in the drawing order
+    // (DrawOrder.h).
+    void listFrameSprites(std::vector<Sprite*>& order);
 
     // Player commands.
     void fire();
@@ -93,26 +102,33 @@ class Engine {
     // Index column * 2 + row.
     std::array<std::unique_ptr<AreaData>, game::areaCount> areas;
 
-    // How the frame update finds what a bad guy or the player meets, and how
-    // the drawing draws: through indexes of the area's living bad guys, its
-    // people and the tile layout, leaving out the draws that later ones
-    // paint over (true); or by testing every bad guy, person and tile in
-    // turn and blitting every sprite (false). Both give the same game, down
-    // to the collision indicator, the console, every box and every pixel;
-    // the plain ways are the reference the fast ways are proved against,
-    // and the fast ways keep crowded areas fast. The update and the drawing
-    // each choose once, at their start.
-    bool spatialIndex = true;
-    // The drawing's side: what the frame's draws paint.
-    CoverMap coverMap;
-
   private:
-    // The frame update with one way of finding what meets what.
+    // Tells the listener, if any.
+    void tell(GameEvent event) {
+        if (listener != nullptr) {
+            listener->hear(event);
+        }
+    }
+
+    GameEventListener* listener;
+    const FrameWays ways;
+    // The frame update with one way of finding what meets what, and its
+    // steps: the shot, each living bad guy's turn (true when he touched the
+    // player) and the player's turn.
     template <class Checks>
     void updateWith(Checks& checks);
+    void moveShot();
+    template <class Checks>
+    bool badGuyTurn(Checks& checks, int i);
+    void playersTurn(const std::vector<PeopleSpot>& people, const SolidTiles& walls,
+                     bool hitByBadGuy);
 
     PlainCrowdChecks plainChecks{*this};
     IndexedCrowdChecks indexedChecks{*this};
-    // The frame's draws in order.
+    // Kept from frame to frame so that their storage is: the items lying in
+    // the area, what the frame draws, and its draws in order.
+    std::vector<LyingItem> lyingItems;
+    FrameScene frameScene;
+    std::vector<FrameDraw> frameDraws;
     std::vector<Sprite*> frameSprites;
 };

@@ -1,15 +1,15 @@
 #include <cstdio>
 
 #include "common/GameCodes.h"
+#include "common/MoveRule.h"
 #include "engine/Engine.h"
 #include "engine/GameEvents.h"
-#include "engine/MoveRule.h"
 
 void Engine::fire() {
     if (player->isAlive()) {
         player->weapon->fire(player->x, player->y, player->direction);
         if (player->weapon->armed) {
-            gameevents::tell(GameEvent::ShotFired);
+            tell(GameEvent::ShotFired);
         }
     }
 }
@@ -27,7 +27,7 @@ void Engine::movePlayer(int direction) {
         case MoveDecision::Kind::ChangeArea:
             reloadMap = true;
             player->changeScreen(decision.direction);
-            gameevents::tell(GameEvent::AreaEntered);
+            tell(GameEvent::AreaEntered);
             break;
         case MoveDecision::Kind::Step:
             player->move(direction);
@@ -49,19 +49,19 @@ void Engine::useItem(int type) {
         }
         if (item.type == WEAPON) {
             player->weapon->setWeapon(item.damage, item.range, item.speed);
-            gameevents::tell(GameEvent::PistolArmed);
+            tell(GameEvent::PistolArmed);
             return;
         }
         if (item.type == HEALTH) {
             if (player->heal(item.healAmount)) {
                 inventory.remove(i);
-                gameevents::tell(GameEvent::MedkitUsed);
+                tell(GameEvent::MedkitUsed);
                 return;
             }
             continue;
         }
         if (item.type == KEY) {
-            gameevents::tell(GameEvent::KeyUsed);
+            tell(GameEvent::KeyUsed);
             return;
         }
     }
@@ -74,7 +74,7 @@ void Engine::reviveBadGuys() {
         area.badGuys[i]->health = 100;
     }
     if (area.getNumBadGuys() > 0) {
-        gameevents::tell(GameEvent::BadGuysRevived);
+        tell(GameEvent::BadGuysRevived);
     }
 }
 

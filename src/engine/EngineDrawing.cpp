@@ -1,60 +1,62 @@
 #include "engine/DrawOrder.h"
 #include "engine/Engine.h"
+#include "engine/RepeatedDraws.h"
 
-void Engine::drawSprites() {
-    std::vector<Sprite*>& order = frameSprites;
-    order.clear();
+void Engine::listFrameSprites(std::vector<Sprite*>& order) {
     AreaData& area = currentArea();
-    for (DrawLayer layer : drawOrder) {
-        switch (layer) {
+    frameScene.shotFlying = player->weapon->visible;
+    frameScene.itemSlots.clear();
+    for (int m = 0; m < area.getNumItemSlots(); ++m) {
+        InventoryItem* item = area.items->get(m);
+        if (item != nullptr && item->visible) {
+            frameScene.itemSlots.push_back(m);
+        }
+    }
+    frameScene.player = true;
+    for (std::size_t m = 0; m < messengers.size(); ++m) {
+        frameScene.messengersShown[m] = messengers[m]->visible;
+    }
+    frameScene.badGuys = area.getNumBadGuys();
+    frameScene.people = area.getNumNpcs();
+    frameScene.collisionIndicator = collisionIndicator->visible;
+    listDraws(frameScene, frameDraws);
+
+    order.clear();
+    for (const FrameDraw& draw : frameDraws) {
+        switch (draw.layer) {
             case DrawLayer::Shot:
-                if (player->weapon->visible) {
-                    order.push_back(player->weapon.get());
-                }
+                order.push_back(player->weapon.get());
                 break;
             case DrawLayer::Items:
-                for (int m = 0; m < area.getNumItemSlots(); ++m) {
-                    InventoryItem* item = area.items->get(m);
-                    if (item != nullptr && item->visible) {
-                        order.push_back(item);
-                    }
-                }
+                order.push_back(area.items->get(draw.index));
                 break;
             case DrawLayer::Player:
                 order.push_back(player.get());
                 break;
             case DrawLayer::Messengers:
-                for (auto& messenger : messengers) {
-                    if (messenger->visible) {
-                        order.push_back(messenger.get());
-                    }
-                }
+                order.push_back(messengers[draw.index].get());
                 break;
             case DrawLayer::BadGuys:
-                for (int i = 0; i < area.getNumBadGuys(); ++i) {
-                    order.push_back(area.badGuys[i].get());
-                }
+                order.push_back(area.badGuys[draw.index].get());
                 break;
             case DrawLayer::People:
-                for (int j = 0; j < area.getNumNpcs(); ++j) {
-                    order.push_back(area.npcs[j].get());
-                }
+                order.push_back(area.npcs[draw.index].get());
                 break;
             case DrawLayer::CollisionIndicator:
-                if (collisionIndicator->visible) {
-                    order.push_back(collisionIndicator.get());
-                }
+                order.push_back(collisionIndicator.get());
                 break;
         }
     }
+}
 
-    if (!spatialIndex) {
-        for (Sprite* sprite : order) {
+void Engine::drawSprites() {
+    listFrameSprites(frameSprites);
+    if (ways.leaveOutRepeats) {
+        // A crowd standing on one spot is drawn once.
+        drawLeavingOutRepeats(frameSprites, screen);
+    } else {
+        for (Sprite* sprite : frameSprites) {
             drawSprite(*sprite, screen);
         }
-        return;
     }
-    // A crowd standing on one spot, or packed tight, paints most of its
-    // pixels over and over: only what shows is drawn.
-    coverMap.draw(order, screen);
 }

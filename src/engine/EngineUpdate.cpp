@@ -17,7 +17,7 @@ bool Engine::checkCollision(SDL_Rect& first, SDL_Rect& second) {
 }
 
 void Engine::update() {
-    if (spatialIndex) {
+    if (ways.indexedChecks) {
         updateWith(indexedChecks);
     } else {
         updateWith(plainChecks);
@@ -30,7 +30,18 @@ void Engine::updateWith(Checks& checks) {
         setUpTiles();
         reloadMap = false;
     }
+    moveShot();
 
+    const SolidTiles walls = SolidTiles::of(tiles);
+    checks.beforeBadGuys(currentArea(), walls);
+    bool hitByBadGuy = false;
+    for (int i = 0; i < currentArea().getNumBadGuys(); ++i) {
+        hitByBadGuy = badGuyTurn(checks, i) || hitByBadGuy;
+    }
+    playersTurn(checks.peopleSpots(currentArea()), walls, hitByBadGuy);
+}
+
+void Engine::moveShot() {
     // The bounds test looks at the shot before this frame's step, so a shot
     // that left the field hides in the frame after.
     Projectile& shot = *player->weapon;
@@ -42,92 +53,84 @@ void Engine::updateWith(Checks& checks) {
             shot.move();
         }
     }
+}
 
+template <class Checks>
+bool Engine::badGuyTurn(Checks& checks, int i) {
     // The player's box is looked up at every use: a hurt swaps his picture
     // and gives him a fresh box for the rest of the frame.
-    bool playerBlocked = false;
-    bool badGuyBlocked = false;
-    checks.beforeBadGuys(currentArea());
-    for (int i = 0; i < currentArea().getNumBadGuys(); ++i) {
-        AreaData& area = currentArea();
-        BadGuy& badGuy = *area.badGuys[i];
-        if (badGuy.isAlive()) {
-            badGuy.chase(player->x, player->y, draws);
-
-            if (checkCollision(*badGuy.getBox(), *player->getBox())) {
-                const bool wasAlive = player->health > 0;
-                player->hurt(badGuy.getDamage());
-                if (wasAlive) {
-                    gameevents::tell(GameEvent::PlayerHurt);
-                    if (player->health <= 0) {
-                        gameevents::tell(GameEvent::PlayerDied);
-                    }
-                }
-                playerBlocked = true;
-                badGuyBlocked = true;
-            }
-
-            if (shot.isVisible() && !badGuyBlocked &&
-                checkCollision(*badGuy.getBox(), *shot.getBox())) {
-                shot.visible = false;
-                badGuy.health -= shot.getDamage();
-                gameevents::tell(GameEvent::ShotHit);
-                if (badGuy.health <= 0) {
-                    gameevents::tell(GameEvent::BadGuyDied);
-                }
-                badGuyBlocked = true;
-            }
-
-            if (!badGuyBlocked) {
-                badGuyBlocked = checks.badGuyMeetsPeople(area, *badGuy.getBox());
-            }
-
-            if (!badGuyBlocked) {
-                badGuyBlocked = checks.badGuyMeetsOthers(area, i);
-            }
-
-            if (!badGuyBlocked) {
-                badGuyBlocked = checks.badGuyMeetsWalls(*badGuy.getBox());
-            }
-
-            if (badGuyBlocked) {
-                badGuy.moveBack();
-            }
-            checks.afterBadGuyTurn(area, i);
-        }
-        badGuyBlocked = false;
-    }
-
     AreaData& area = currentArea();
-    for (int j : checks.peopleTouchingPlayer(area)) {
-        std::cout << "NPC NUM : " << j << std::endl;
-        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
-        playerBlocked = true;
-        gameevents::tell(GameEvent::Talked);
+    BadGuy& badGuy = *area.badGuys[i];
+    if (!badGuy.isAlive()) {
+        return false;
+    }
+    badGuy.chase(player->x, player->y, draws);
+
+    bool hitPlayer = false;
+    bool blocked = false;
+    if (checkCollision(*badGuy.getBox(), *player->getBox())) {
+        const bool wasAlive = player->health > 0;
+        player->hurt(badGuy.getDamage());
+        if (wasAlive) {
+            tell(GameEvent::PlayerHurt);
+            if (player->health <= 0) {
+                tell(GameEvent::PlayerDied);
+            }
+        }
+        hitPlayer = true;
+        blocked = true;
     }
 
+    Projectile& shot = *player->weapon;
+    if (shot.isVisible() && !blocked && checkCollision(*badGuy.getBox(), *shot.getBox())) {
+        shot.visible = false;
+        badGuy.health -= shot.getDamage();
+        tell(GameEvent::ShotHit);
+        if (badGuy.health <= 0) {
+            tell(GameEvent::BadGuyDied);
+        }
+        blocked = true;
+    }
+
+    blocked = blocked || checks.badGuyMeetsPeople(area, *badGuy.getBox());
+    blocked = blocked || checks.badGuyMeetsOthers(area, i);
+    blocked = blocked || checks.badGuyMeetsWalls(*badGuy.getBox());
+    if (blocked) {
+        badGuy.moveBack();
+    }
+    checks.afterBadGuyTurn(area, i);
+    return hitPlayer;
+}
+
+void Engine::playersTurn(const std::vector<PeopleSpot>& people, const SolidTiles& walls,
+                         bool hitByBadGuy) {
+    AreaData& area = currentArea();
+    lyingItems.clear();
     for (int m = 0; m < area.getNumItemSlots(); ++m) {
         InventoryItem* item = area.items->get(m);
-        if (item != nullptr && item->visible &&
-            checkCollision(*player->getBox(), *item->getBox())) {
-            if (player->inventory->add(*item)) {
-                area.items->remove(m);
-                gameevents::tell(GameEvent::ItemPickedUp);
-            } else {
-                printf("Failed to add item. Inventory full.\n");
-                gameevents::tell(GameEvent::InventoryFull);
-            }
+        if (item != nullptr && item->visible) {
+            lyingItems.push_back({m, *item->getBox()});
         }
     }
-
-    for (auto& tile : tiles) {
-        if (tile && game::isSolidTileType(tile->type) &&
-            checkCollision(*player->getBox(), tile->box)) {
-            playerBlocked = true;
+    const PlayerTurn turn = playerTurn(*player->getBox(), hitByBadGuy, people, lyingItems, walls,
+                                       collisionIndicator->visible);
+    for (int j : turn.talking) {
+        std::cout << "NPC NUM : " << j << std::endl;
+        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
+        tell(GameEvent::Talked);
+    }
+    for (int m : turn.touched) {
+        if (player->inventory->add(*area.items->get(m))) {
+            area.items->remove(m);
+            tell(GameEvent::ItemPickedUp);
+        } else {
+            printf("Failed to add item. Inventory full.\n");
+            tell(GameEvent::InventoryFull);
         }
     }
+    collisionIndicator->visible = turn.indicator;
 
-    if (playerBlocked) {
+    if (turn.undone) {
         player->moveBack();
     } else if (player->isHurt) {
         player->restoreImage();

@@ -1,8 +1,8 @@
 #pragma once
 
 // What happens in play that something beside the game may want to know of
-// (the sound): the engine and the shell tell each event where it happens,
-// and the one listener, if any, hears it at once. Telling changes nothing in
+// (the sound): the Engine tells each event where it happens to the listener
+// it was given, if any, which hears it at once. Telling changes nothing in
 // the game: no field of the Engine, no line on the console, no random draw.
 enum class GameEvent {
     ShotFired,       // Space with the pistol armed
@@ -18,9 +18,6 @@ enum class GameEvent {
     Talked,          // the player touched somebody who talks (every frame of contact)
     AreaEntered,     // the player moved into a neighbouring area
     BadGuysRevived,  // E in an area with bad guys
-    Restarted,       // R: the game starts afresh after this frame
-    SoundToggled,    // M: all sound off, or on again
-    FrameDone,       // a frame has been updated, drawn and shown
 };
 
 class GameEventListener {
@@ -28,11 +25,3 @@ class GameEventListener {
     virtual ~GameEventListener() = default;
     virtual void hear(GameEvent event) = 0;
 };
-
-namespace gameevents {
-
-// The listener from now on; null for none (the start).
-void listen(GameEventListener* listener);
-void tell(GameEvent event);
-
-}  // namespace gameevents

@@ -6,9 +6,6 @@
 //   shows whether the box met the last living bad guy or the last solid
 //   tile tested, unless the box stands on the play-field bound, where every
 //   test is a hit and the indicator is left alone.
-// - The player's talk tests take each person's box first, so a person on
-//   the bound always talks and leaves the indicator alone; the indicator
-//   then shows whether the player met the last person off the bound.
 
 #include "engine/IndexedCrowdChecks.h"
 
@@ -19,7 +16,7 @@
 #include "engine/Engine.h"
 #include "world/Tile.h"
 
-void IndexedCrowdChecks::beforeBadGuys(AreaData& area) {
+void IndexedCrowdChecks::beforeBadGuys(AreaData& area, const SolidTiles& solid) {
     badGuyGrid.rebuild(area.badGuys);
     peopleIndex.refresh(area.npcs);
     deadWithoutPicture.clear();
@@ -29,13 +26,7 @@ void IndexedCrowdChecks::beforeBadGuys(AreaData& area) {
             deadWithoutPicture.push_back(k);
         }
     }
-    lastSolidTile = -1;
-    for (int t = 0; t < game::tileCount; ++t) {
-        const auto& tile = engine.tiles[t];
-        if (tile && game::isSolidTileType(tile->type)) {
-            lastSolidTile = t;
-        }
-    }
+    walls = &solid;
 }
 
 bool IndexedCrowdChecks::badGuyMeetsPeople(AreaData& area, SDL_Rect& box) {
@@ -48,15 +39,6 @@ bool IndexedCrowdChecks::badGuyMeetsPeople(AreaData& area, SDL_Rect& box) {
     engine.collisionIndicator->visible =
         boxesMeet(box, *area.npcs[area.getNumNpcs() - 1]->getBox());
     return peopleIndex.anyMeets(box);
-}
-
-const std::vector<int>& IndexedCrowdChecks::peopleTouchingPlayer(AreaData& area) {
-    SDL_Rect& box = *engine.player->getBox();
-    const int last = peopleIndex.lastOffBound();
-    if (last >= 0) {
-        engine.collisionIndicator->visible = boxesMeet(*area.npcs[last]->getBox(), box);
-    }
-    return peopleIndex.touching(box);
 }
 
 bool IndexedCrowdChecks::badGuyMeetsOthers(AreaData& area, int i) {
@@ -80,16 +62,13 @@ bool IndexedCrowdChecks::badGuyMeetsOthers(AreaData& area, int i) {
 }
 
 bool IndexedCrowdChecks::badGuyMeetsWalls(SDL_Rect& box) {
-    if (lastSolidTile < 0) {
+    if (walls->last() < 0) {
         return false;
     }
     if (!onPlayFieldBound(box)) {
-        engine.collisionIndicator->visible = boxesMeet(box, engine.tiles[lastSolidTile]->box);
+        engine.collisionIndicator->visible = boxesMeet(box, walls->box(walls->last()));
     }
-    return meetsSolidTile(box, true, [this](int k) -> const SDL_Rect* {
-        const auto& tile = engine.tiles[k];
-        return tile && game::isSolidTileType(tile->type) ? &tile->box : nullptr;
-    });
+    return walls->met(box) >= 0;
 }
 
 void IndexedCrowdChecks::afterBadGuyTurn(AreaData& area, int i) {

@@ -6,6 +6,7 @@
 #include "engine/BadGuyGrid.h"
 #include "engine/PeopleIndex.h"
 #include "world/AreaData.h"
+#include "world/SolidTiles.h"
 
 class Engine;
 
@@ -18,15 +19,15 @@ class IndexedCrowdChecks {
   public:
     explicit IndexedCrowdChecks(Engine& engine) : engine(engine) {}
 
-    // Before the bad guys of a frame take their turns.
-    void beforeBadGuys(AreaData& area);
+    // Before the bad guys of a frame take their turns, among these walls.
+    void beforeBadGuys(AreaData& area, const SolidTiles& walls);
     bool badGuyMeetsPeople(AreaData& area, SDL_Rect& box);
     bool badGuyMeetsOthers(AreaData& area, int i);
     bool badGuyMeetsWalls(SDL_Rect& box);
     // After bad guy i took its turn (alive at its start).
     void afterBadGuyTurn(AreaData& area, int i);
-    // The people the player touches, in index order.
-    const std::vector<int>& peopleTouchingPlayer(AreaData& area);
+    // The area's people by the spot they stand on, for the player's turn.
+    const std::vector<PeopleSpot>& peopleSpots(AreaData&) const { return peopleIndex.spots(); }
 
   private:
     Engine& engine;
@@ -35,5 +36,5 @@ class IndexedCrowdChecks {
     // Dead bad guys that have not shown their dead picture yet: each look
     // at them tries to load it again.
     std::vector<int> deadWithoutPicture;
-    int lastSolidTile = -1;
+    const SolidTiles* walls = nullptr;
 };

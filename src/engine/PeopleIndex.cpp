@@ -1,6 +1,5 @@
 #include "engine/PeopleIndex.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <unordered_map>
 
@@ -36,49 +35,22 @@ void PeopleIndex::refresh(const std::vector<std::unique_ptr<NPC>>& npcs) {
 }
 
 void PeopleIndex::rebuild() {
-    spots.clear();
-    spotsOnBound.clear();
+    gathered.clear();
     cells.clear();
-    lastOffBoundIndex = -1;
     std::unordered_map<std::uint64_t, int> spotAt;
     for (int j = 0; j < static_cast<int>(boxes.size()); ++j) {
         const SDL_Rect& box = boxes[j];
-        const auto [place, isNew] = spotAt.try_emplace(keyOf(box), static_cast<int>(spots.size()));
+        const auto [place, isNew] =
+            spotAt.try_emplace(keyOf(box), static_cast<int>(gathered.size()));
         if (isNew) {
-            spots.push_back({box, {}});
+            gathered.push_back({box, {}});
             cells.file(place->second, CellGrid::spanOf(box));
-            if (onPlayFieldBound(box)) {
-                spotsOnBound.push_back(place->second);
-            }
         }
-        spots[place->second].people.push_back(j);
-        if (!onPlayFieldBound(box)) {
-            lastOffBoundIndex = j;
-        }
+        gathered[place->second].people.push_back(j);
     }
 }
 
 bool PeopleIndex::anyMeets(const SDL_Rect& box) const {
     return cells.anyIn(CellGrid::spanOf(box),
-                       [&](int spot) { return boxesMeet(box, spots[spot].box); });
-}
-
-const std::vector<int>& PeopleIndex::touching(const SDL_Rect& box) {
-    found = spotsOnBound;
-    cells.anyIn(CellGrid::spanOf(box), [&](int spot) {
-        if (boxesMeet(spots[spot].box, box)) {
-            found.push_back(spot);
-        }
-        return false;
-    });
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    answer.clear();
-    for (int spot : found) {
-        answer.insert(answer.end(), spots[spot].people.begin(), spots[spot].people.end());
-    }
-    if (found.size() > 1) {
-        std::sort(answer.begin(), answer.end());
-    }
-    return answer;
+                       [&](int spot) { return boxesMeet(box, gathered[spot].box); });
 }

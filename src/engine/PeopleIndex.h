@@ -5,6 +5,7 @@
 
 #include "SDL.h"
 #include "engine/CellGrid.h"
+#include "engine/PlayerTurn.h"
 #include "sprites/NPC.h"
 
 // The people of an area, gathered by the box they stand in: every person of
@@ -18,27 +19,13 @@ class PeopleIndex {
 
     // Whether anybody's box meets the box.
     bool anyMeets(const SDL_Rect& box) const;
-    // Everybody the collision test finds touching the box when it takes the
-    // person's box first: those that meet it and those standing on the
-    // play-field bound. In index order.
-    const std::vector<int>& touching(const SDL_Rect& box);
-    // The highest index of a person off the play-field bound, or -1.
-    int lastOffBound() const { return lastOffBoundIndex; }
+    // The spots, in the order of the first person on each.
+    const std::vector<PeopleSpot>& spots() const { return gathered; }
 
   private:
-    struct Spot {
-        SDL_Rect box;
-        std::vector<int> people;
-    };
-
     void rebuild();
 
     std::vector<SDL_Rect> boxes;
-    std::vector<Spot> spots;
-    std::vector<int> spotsOnBound;
+    std::vector<PeopleSpot> gathered;
     CellGrid cells;
-    int lastOffBoundIndex = -1;
-    // Scratch for touching().
-    std::vector<int> found;
-    std::vector<int> answer;
 };

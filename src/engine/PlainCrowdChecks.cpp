@@ -37,12 +37,11 @@ bool PlainCrowdChecks::badGuyMeetsWalls(SDL_Rect& box) {
     return met;
 }
 
-const std::vector<int>& PlainCrowdChecks::peopleTouchingPlayer(AreaData& area) {
-    touched.clear();
+const std::vector<PeopleSpot>& PlainCrowdChecks::peopleSpots(AreaData& area) {
+    spots.resize(static_cast<std::size_t>(area.getNumNpcs()));
     for (int j = 0; j < area.getNumNpcs(); ++j) {
-        if (engine.checkCollision(*area.npcs[j]->getBox(), *engine.player->getBox())) {
-            touched.push_back(j);
-        }
+        spots[j].box = *area.npcs[j]->getBox();
+        spots[j].people.assign(1, j);
     }
-    return touched;
+    return spots;
 }

@@ -3,8 +3,8 @@
 #include "SDL.h"
 #include "common/Constants.h"
 #include "engine/Engine.h"
-#include "engine/GameEvents.h"
 #include "shell/Input.h"
+#include "shell/Shell.h"
 #include "shell/Timer.h"
 
 int frameDelay(int elapsed) {
@@ -18,7 +18,9 @@ void playFrame(bool* restart, bool* quit) {
     engine->drawTiles();
     engine->drawSprites();
     engine->flip();
-    gameevents::tell(GameEvent::FrameDone);
+    if (shell != nullptr) {
+        shell->frameDone();
+    }
 }
 
 void runGame(bool* restart, bool* quit) {
@@ -33,7 +35,9 @@ void runGame(bool* restart, bool* quit) {
             }
         }
         if (!*quit) {
-            gameevents::tell(GameEvent::Restarted);
+            if (shell != nullptr) {
+                shell->restarted();
+            }
             engine->restart();
             *restart = false;
         }

@@ -6,8 +6,6 @@
 #include "common/GameCodes.h"
 #include "shell/PadPlatform.h"
 
-Gamepad* gamepad = nullptr;
-
 namespace {
 
 int wayOf(int value) {

@@ -8,9 +8,8 @@
 // The held state of the first pad: which buttons and d-pad directions are
 // down and where the left stick stands. It is learned from the pad's events
 // only (axis, hat and button), never by asking the device, so events pushed
-// into SDL's queue drive it exactly as a pad would. It lives beside the
-// Engine for the whole game, owned by main and reached through `gamepad`;
-// handleEvents itself keeps nothing between frames.
+// into SDL's queue drive it exactly as a pad would. It lives in the Shell
+// for the whole game; handleEvents itself keeps nothing between frames.
 class Gamepad {
   public:
     explicit Gamepad(const PadLayout& layout);
@@ -75,6 +74,3 @@ class Gamepad {
     int dominant = -1;
     int backFrames = 0;
 };
-
-// The pad of the running game, or null: keyboard only.
-extern Gamepad* gamepad;

@@ -3,10 +3,11 @@
 #include "SDL.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
-#include "engine/GameEvents.h"
-#include "shell/Gamepad.h"
+#include "shell/PlayCommand.h"
+#include "shell/Shell.h"
 
 Engine* engine = nullptr;
+Shell* shell = nullptr;
 
 namespace {
 
@@ -68,7 +69,9 @@ void run(PlayCommand command, bool* restart, bool* quit) {
             engine->toggleFullscreen();
             break;
         case PlayCommand::Sound:
-            gameevents::tell(GameEvent::SoundToggled);
+            if (shell != nullptr) {
+                shell->toggleSound();
+            }
             break;
         case PlayCommand::None:
         case PlayCommand::Walk:
@@ -78,14 +81,14 @@ void run(PlayCommand command, bool* restart, bool* quit) {
 
 // A held arrow or the pad's d-pad or stick: the same walk either way.
 bool walks(const Uint8* keys, SDLKey arrow, int direction) {
-    return keys[arrow] || (gamepad != nullptr && gamepad->holds(direction));
+    return keys[arrow] || (shell != nullptr && shell->pad.holds(direction));
 }
 
 }  // namespace
 
 void handleEvents(bool* restart, bool* quit) {
-    if (gamepad != nullptr) {
-        gamepad->followDevice();
+    if (shell != nullptr) {
+        shell->pad.followDevice();
     }
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -93,15 +96,15 @@ void handleEvents(bool* restart, bool* quit) {
             run(PlayCommand::Quit, restart, quit);
         } else if (event.type == SDL_KEYDOWN) {
             const SDLKey key = event.key.keysym.sym;
-            if (gamepad != nullptr && key >= SDLK_UP && key <= SDLK_LEFT) {
-                gamepad->releaseWalk();
+            if (shell != nullptr && key >= SDLK_UP && key <= SDLK_LEFT) {
+                shell->pad.releaseWalk();
             }
             run(commandOfKey(key), restart, quit);
-        } else if (gamepad != nullptr) {
-            run(gamepad->learn(event), restart, quit);
+        } else if (shell != nullptr) {
+            run(shell->pad.learn(event), restart, quit);
         }
     }
-    if (gamepad != nullptr && gamepad->restartDue()) {
+    if (shell != nullptr && shell->pad.restartDue()) {
         run(PlayCommand::Restart, restart, quit);
     }
 

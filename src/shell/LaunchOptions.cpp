@@ -20,9 +20,8 @@ LaunchOptions LaunchOptions::fromEnvironment() {
     options.fullscreen = isOn(launchoptions::fullscreenVariable);
     options.mute = isOn(launchoptions::muteVariable);
     const char* scale = std::getenv(launchoptions::scaleVariable);
-    if (scale != nullptr && std::strlen(scale) == 1 && scale[0] >= '1' &&
-        scale[0] <= '0' + launchoptions::maxScale) {
-        options.scale = scale[0] - '0';
+    if (scale != nullptr && launchoptions::scaleOf(scale) != 0) {
+        options.scale = launchoptions::scaleOf(scale);
     }
     return options;
 }
@@ -40,9 +39,8 @@ void LaunchOptions::prepareLibrary(const SDL_version& linked) const {
         }
         return;
     }
-    // Every pad SDL2 knows, in one layout (the launcher sets it too; a value
-    // given by the player is kept).
-    setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0);
+    // Every pad SDL2 knows, in one layout.
+    launchoptions::askForGameControllerLayout();
     if (scale > 1) {
         const char digits[] = {static_cast<char>('0' + scale), '\0'};
         setenv("SDL12COMPAT_WINDOW_SCALING", digits, 1);

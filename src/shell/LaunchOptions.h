@@ -5,6 +5,9 @@
 // environment (one variable each) when it replaces itself with the game;
 // started on its own, the game sees none of them and plays as it always has.
 
+#include <cstdlib>
+#include <string>
+
 // SDL's own version record (SDL_version.h); the launcher uses this header
 // without SDL.
 struct SDL_version;
@@ -37,5 +40,22 @@ inline constexpr const char* fullscreenVariable = "OSTRAVEL_FULLSCREEN";
 inline constexpr const char* scaleVariable = "OSTRAVEL_SCALE";
 inline constexpr const char* muteVariable = "OSTRAVEL_MUTE";
 inline constexpr int maxScale = 4;
+
+// A scale as the launcher's --scale and OSTRAVEL_SCALE give it: one digit,
+// 1 to maxScale; 0 for anything else.
+inline int scaleOf(const std::string& text) {
+    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + maxScale) {
+        return 0;
+    }
+    return text[0] - '0';
+}
+
+// Asks sdl12-compat for its game-controller layout, the one numbering the
+// game knows for every pad SDL2 knows; a value the player set is kept. The
+// launcher asks for the game it starts, and the game asks for itself when it
+// runs on sdl12-compat. False when the environment cannot take it.
+inline bool askForGameControllerLayout() {
+    return setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 0) == 0;
+}
 
 }  // namespace launchoptions

@@ -1,35 +1,18 @@
 #pragma once
 
 #include "SDL.h"
+#include "common/Constants.h"
+#include "shell/PlayCommand.h"
 
 // The pad's buttons by name, whatever number a library gives them.
 enum class PadButton { A, B, X, Y, LeftBumper, RightBumper, Back, Start, Up, Down, Left, Right };
 inline constexpr int padButtonCount = 12;
 
-// What a key or a pad button does in the game. Fire, Arm, Heal, Items, Key
-// and Revive act on the press of their key or button. Restart acts on R's
-// press, and on the pad once Back has been held for padRestartHoldFrames, so
-// a stray tap never throws a game away. Walk is a held direction, like a held
-// arrow. Quit and Fullscreen are the keyboard's only.
-enum class PlayCommand {
-    None,
-    Fire,
-    Arm,
-    Heal,
-    Items,
-    Key,
-    Revive,
-    Restart,
-    Walk,
-    Quit,
-    Fullscreen,
-    // M: all sound off, or on again.
-    Sound
-};
-
-// Frames Back must be held to restart: half a second at 40 frames a second,
-// as long as the page's Restart button must be held.
-inline constexpr int padRestartHoldFrames = 20;
+// Frames Back must be held to restart: the game's restart hold, counted in
+// frames (20 at 40 frames a second).
+inline constexpr int padRestartHoldFrames = game::restartHoldMilliseconds / game::frameMilliseconds;
+static_assert(game::restartHoldMilliseconds % game::frameMilliseconds == 0,
+              "the restart hold is a whole number of frames");
 
 // The one table from button names to the game's commands.
 PlayCommand padCommandOf(PadButton button);

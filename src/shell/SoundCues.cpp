@@ -32,11 +32,6 @@ const char* soundOf(GameEvent event) {
             return game::newAreaSound;
         case GameEvent::BadGuysRevived:
             return game::reviveSound;
-        case GameEvent::Restarted:
-            return game::restartSound;
-        case GameEvent::SoundToggled:
-        case GameEvent::FrameDone:
-            break;
     }
     return nullptr;
 }
@@ -48,12 +43,16 @@ bool recursEveryFrame(GameEvent event) {
 
 }  // namespace
 
+const char* SoundCues::restartCue() {
+    return game::restartSound;
+}
+
+void SoundCues::frameDone() {
+    heardLastFrame = heardThisFrame;
+    heardThisFrame = 0;
+}
+
 const char* SoundCues::cue(GameEvent event) {
-    if (event == GameEvent::FrameDone) {
-        heardLastFrame = heardThisFrame;
-        heardThisFrame = 0;
-        return nullptr;
-    }
     if (recursEveryFrame(event)) {
         const unsigned bit = 1u << static_cast<unsigned>(event);
         const bool running = ((heardThisFrame | heardLastFrame) & bit) != 0;

@@ -10,6 +10,10 @@ class SoundCues {
   public:
     // The sound file the event starts now, or null for none.
     const char* cue(GameEvent event);
+    // The sound of a restart (a run of frames goes on across it).
+    static const char* restartCue();
+    // The frame has been shown: its events are now the last frame's.
+    void frameDone();
 
   private:
     unsigned heardThisFrame = 0;

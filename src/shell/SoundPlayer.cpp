@@ -17,21 +17,16 @@ constexpr int themeChannel = 0;
 // Reads at most limit + 1 bytes of the world's file `name`: false with the
 // reason when it cannot be read, or with "" for a file that is not there.
 // A FIFO, device or socket is refused without waiting on it.
-bool readWorldFile(const char* name, std::size_t limit, std::vector<unsigned char>& bytes,
-                   std::string& reason) {
+bool readWorldFile(const char* name, std::size_t limit, std::string& bytes, std::string& reason) {
     ReadableFile file(name);
     if (file.state() == ReadableFile::State::Missing) {
         reason = "";
         return false;
     }
-    if (!file.isOpen() || file.isDirectory()) {
-        reason = file.isDirectory() ? "Is a directory" : file.reason();
+    if (!file.readAll(bytes, limit)) {
+        reason = file.reason();
         return false;
     }
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(file.release(), std::fclose);
-    bytes.assign(limit + 1, 0);
-    const std::size_t got = in ? std::fread(bytes.data(), 1, bytes.size(), in.get()) : 0;
-    bytes.resize(got);
     return true;
 }
 
@@ -54,7 +49,6 @@ SoundPlayer::SoundPlayer(bool muted) : muted(muted) {
         loaded = true;
         loadSounds();
     }
-    gameevents::listen(this);
     audiooutlet::opened();
     audiooutlet::showState(muted);
     if (!muted && audiooutlet::mayStart()) {
@@ -66,7 +60,6 @@ SoundPlayer::~SoundPlayer() {
     if (!open) {
         return;
     }
-    gameevents::listen(nullptr);
     Mix_HaltChannel(-1);
     chunks.clear();
     Mix_CloseAudio();
@@ -77,10 +70,11 @@ void SoundPlayer::loadSounds() {
     std::string firstProblem;
     int problems = 0;
     for (const std::string& name : worldfiles::sounds()) {
-        std::vector<unsigned char> bytes;
+        std::string bytes;
         std::string reason;
         if (readWorldFile(name.c_str(), soundfile::maxFileSize, bytes, reason)) {
-            reason = soundfile::problem(bytes.data(), bytes.size());
+            reason = soundfile::problem(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                        bytes.size());
             if (reason.empty()) {
                 SDL_RWops* source =
                     SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
@@ -121,25 +115,37 @@ void SoundPlayer::startTheme() {
     }
 }
 
+void SoundPlayer::toggle() {
+    muted = !muted;
+    if (muted) {
+        Mix_HaltChannel(-1);
+        themeStarted = false;
+    } else if (audiooutlet::mayStart()) {
+        startTheme();
+    }
+    audiooutlet::showState(muted);
+}
+
 void SoundPlayer::hear(GameEvent event) {
+    play(cues.cue(event));
+}
+
+void SoundPlayer::restarted() {
+    play(SoundCues::restartCue());
+}
+
+void SoundPlayer::frameDone() {
+    cues.frameDone();
+    play(nullptr);
+}
+
+void SoundPlayer::play(const char* sound) {
     if (!loaded && audiooutlet::soundsArrived()) {
         loaded = true;
         loadSounds();
         // A theme started before had nothing to play.
         themeStarted = false;
     }
-    if (event == GameEvent::SoundToggled) {
-        muted = !muted;
-        if (muted) {
-            Mix_HaltChannel(-1);
-            themeStarted = false;
-        } else if (audiooutlet::mayStart()) {
-            startTheme();
-        }
-        audiooutlet::showState(muted);
-        return;
-    }
-    const char* sound = cues.cue(event);
     if (muted || !audiooutlet::mayStart()) {
         return;
     }

@@ -10,9 +10,9 @@
 #include "shell/SoundCues.h"
 
 // The game's sound: opens SDL_mixer after the video, loads the world's
-// sound files from the working directory and, as the listener of the game's
-// events, starts the effect of each event and loops the theme. M turns all
-// of it off and on again.
+// sound files from the working directory, starts the effect of each event of
+// the game and of the shell, and loops the theme. M turns all of it off and
+// on again. Its owner tells it only while it is open.
 //
 // Sound never stands in the game's way: with no audio device, a mixer that
 // fails to open, or a sound file missing or damaged, the game plays on with
@@ -34,6 +34,12 @@ class SoundPlayer : public GameEventListener {
     SoundPlayer& operator=(const SoundPlayer&) = delete;
 
     void hear(GameEvent event) override;
+    // M.
+    void toggle();
+    // R: the game starts afresh after this frame.
+    void restarted();
+    // A frame has been updated, drawn and shown.
+    void frameDone();
 
     bool isOpen() const { return open; }
     bool isMuted() const { return muted; }
@@ -49,6 +55,9 @@ class SoundPlayer : public GameEventListener {
     void loadSounds();
     Mix_Chunk* chunkOf(const char* name) const;
     void startTheme();
+    // Starts the sound file's effect, if any, and the theme if it is due;
+    // nothing while muted or before the sound may be heard.
+    void play(const char* sound);
     void complain(const std::string& line);
 
     bool open = false;

@@ -9,8 +9,8 @@
 // it stays hidden, pictureless and boxless.
 class Messenger : public Sprite {
   public:
-    Messenger();
-    ~Messenger() override;
+    Messenger() = default;
+    ~Messenger() override = default;
 
     std::string message;
     SDL_Color color = {255, 255, 255, 0};

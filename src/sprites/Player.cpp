@@ -3,19 +3,16 @@
 #include <cstdio>
 
 #include "common/Constants.h"
-#include "common/LiveCount.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 
 Player::Player(const char* file, int x, int y, bool visible)
     : Sprite(file, x, y, visible), prevX(x), prevY(y) {
-    LiveCount<Player>::created();
     health = maxHealth;
     inventory = std::make_unique<Inventory>(game::playerInventorySlots);
     weapon = std::make_unique<Projectile>(game::projectileBitmap, 0, 0, false);
 }
 
 Player::~Player() {
-    LiveCount<Player>::destroyed();
     inventory.reset();
     weapon.reset();
 }

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "common/BlitBox.h"
-#include "common/LiveCount.h"
 #include "sprites/BitmapFile.h"
 
 namespace {
@@ -20,12 +19,9 @@ SurfacePtr toDisplayFormat(SDL_Surface* loaded) {
 
 }  // namespace
 
-Sprite::Sprite() {
-    LiveCount<Sprite>::created();
-}
+Sprite::Sprite() = default;
 
 Sprite::Sprite(const char* file, int x, int y, bool visible) {
-    LiveCount<Sprite>::created();
     SurfacePtr loaded = loadBitmap(file);
     if (!loaded) {
         printf("Sprite Constructor: Unable to load bitmap: %s\n", SDL_GetError());
@@ -37,9 +33,7 @@ Sprite::Sprite(const char* file, int x, int y, bool visible) {
     setUpSprite(x, y);
 }
 
-Sprite::~Sprite() {
-    LiveCount<Sprite>::destroyed();
-}
+Sprite::~Sprite() = default;
 
 bool Sprite::setSprite(const char* file, int x, int y) {
     if (!error) {
@@ -71,13 +65,10 @@ bool Sprite::setSurface(SDL_Surface* surface, int x, int y) {
 }
 
 void Sprite::setUpSprite(int x, int y) {
-    // Every change of picture or colour key comes through here.
-    pictureKind = -1;
     box = std::make_unique<SDL_Rect>();
     setPosition(x, y);
     if (image) {
         Uint32 magenta = SDL_MapRGB(image->format, 255, 0, 255);
-        colourKey = magenta;
         if (SDL_SetColorKey(image.get(), SDL_SRCCOLORKEY, magenta) != 0) {
             printf("Sprite setUpSprite: Unable to set transparency: %s\n", SDL_GetError());
             error = true;

@@ -39,12 +39,6 @@ class Sprite {
     int x = 0;
     int y = 0;
     bool visible = false;
-    // Which of the drawing's known pictures this sprite shows, -1 until the
-    // drawing has looked; forgotten whenever the picture changes.
-    int pictureKind = -1;
-    // The colour key set on the picture, which not every build's SDL lets
-    // the drawing read back from the surface.
-    Uint32 colourKey = 0;
 
   private:
     SurfacePtr image;

@@ -59,6 +59,7 @@ var LibraryEmscriptenSdl = {
       if (Module['gameOutput']) {
         Module['gameOutput'](bytes, withNewline);
       } else {
+        // Module.print takes a line without its "\n".
         out(UTF8ArrayToString(bytes, 0, withNewline ? bytes.length - 1 : bytes.length));
       }
     },

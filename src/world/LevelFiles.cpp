@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "world/StartingItems.h"
-#include "world/WorldSave.h"
+#include "world/WorldFiles.h"
+#include "world/WorldFilesSave.h"
 
 namespace levelfiles {
 
@@ -170,28 +171,23 @@ std::string npcText(const NpcRecord& record) {
     return std::to_string(record.x) + " " + std::to_string(record.y) + " " + record.text + "\n";
 }
 
-LevelWorld readWorld(const std::string& directory) {
-    LevelWorld world;
+WorldPlan readWorld(const std::string& directory) {
+    WorldPlan world;
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            AreaLevel& area = world.area(column, row);
+            AreaPlan& area = world.area(column, row);
             const MapRead map = readMap(path(directory, column, row, LevelFile::Map), true);
             area.mapFile = map.file;
-            area.mapFound = map.file.found();
-            area.mapComplete = map.map.complete;
             area.mapInFull = map.inFull();
             std::copy(map.map.numbers.begin(), map.map.numbers.end(), area.tiles.begin());
 
             const AreaRead people = readArea(directory, column, row, true, true);
             area.dataFile = people.data.file;
-            area.dataFound = people.data.file.found();
             area.dataInFull = people.data.inFull();
             area.counts = people.data.counts;
             area.npcFile = people.npc.file;
-            area.npcFound = people.npc.file.found();
             area.npcInFull = people.npc.inFull();
-            if (area.npcFound) {
-                area.npcComplete = !people.npc.record.failed;
+            if (area.npcFile.found()) {
                 area.npc = people.npc.record;
             } else if (!area.hasNpc()) {
                 // Nobody stands here, so the game reads nothing; saving then
@@ -216,27 +212,23 @@ bool anyLevelFile(const std::string& directory, std::string& error) {
         error = directory + " is not a directory";
         return false;
     }
-    for (int column = 0; column < game::worldColumns; ++column) {
-        for (int row = 0; row < game::worldRows; ++row) {
-            for (LevelFile kind : {LevelFile::Map, LevelFile::Data, LevelFile::Npc}) {
-                if (lstat(path(directory, column, row, kind).c_str(), &info) == 0) {
-                    return true;
-                }
-                if (errno != ENOENT) {
-                    error = directory + " cannot be read: " + std::strerror(errno);
-                    return false;
-                }
-            }
+    for (const WorldFile& file : worldfiles::levelFiles()) {
+        if (lstat(path(directory, file.column, file.row, file.level).c_str(), &info) == 0) {
+            return true;
+        }
+        if (errno != ENOENT) {
+            error = directory + " cannot be read: " + std::strerror(errno);
+            return false;
         }
     }
     return false;
 }
 
-LevelWorld emptyWorld() {
-    LevelWorld world;
+WorldPlan emptyWorld() {
+    WorldPlan world;
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            AreaLevel& area = world.area(column, row);
+            AreaPlan& area = world.area(column, row);
             for (int k = 0; k < game::tileCount; ++k) {
                 const int tileColumn = k % game::tileColumns;
                 const int tileRow = k / game::tileColumns;
@@ -249,19 +241,17 @@ LevelWorld emptyWorld() {
             }
             area.counts = {0, 0, column == 0 && row == 0 ? startingItemCount : 0, false};
             area.npc = {defaultNpcX, defaultNpcY, defaultNpcWord, false};
-            area.mapComplete = true;
-            area.npcComplete = true;
             area.mapInFull = area.dataInFull = area.npcInFull = true;
         }
     }
     return world;
 }
 
-bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error) {
-    WorldSave save(directory);
+bool writeWorld(const std::string& directory, const WorldPlan& world, std::string& error) {
+    WorldFilesSave save(directory);
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& area = world.area(column, row);
+            const AreaPlan& area = world.area(column, row);
             save.add(fileName(column, row, LevelFile::Map), mapText(area.tiles));
             save.add(fileName(column, row, LevelFile::Data), dataText(area.counts));
             save.add(fileName(column, row, LevelFile::Npc), npcText(area.npc));

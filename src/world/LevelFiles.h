@@ -128,19 +128,14 @@ std::string npcText(const NpcRecord& record);
 
 }  // namespace levelfiles
 
-// One area's three level files as the game would read them.
-struct AreaLevel {
+// One area's plan: what its three level files say, held in memory as the
+// game would read them. The editor edits it, the validator checks it, and
+// writing it gives the files back.
+struct AreaPlan {
     // Always one number per cell; cells a short map did not give hold 0.
     std::vector<int> tiles = std::vector<int>(game::tileCount, 0);
     DataCounts counts;
     NpcRecord npc;
-    bool mapFound = false;
-    bool dataFound = false;
-    bool npcFound = false;
-    // Whether the file was read to the last field the game takes.
-    bool mapComplete = false;
-    bool npcComplete = false;
-    bool dataComplete() const { return dataFound && !counts.failed; }
     // How each file's opening went, and whether all of it was read (so
     // writing back what was read loses nothing).
     levelfiles::FileOutcome mapFile;
@@ -153,12 +148,12 @@ struct AreaLevel {
     bool hasNpc() const { return counts.npcs > 0; }
 };
 
-// The eighteen level files of a world.
-struct LevelWorld {
-    std::array<AreaLevel, game::areaCount> areas;
+// A world's plan: its six areas as their eighteen level files give them.
+struct WorldPlan {
+    std::array<AreaPlan, game::areaCount> areas;
 
-    AreaLevel& area(int column, int row) { return areas[levelfiles::areaIndex(column, row)]; }
-    const AreaLevel& area(int column, int row) const {
+    AreaPlan& area(int column, int row) { return areas[levelfiles::areaIndex(column, row)]; }
+    const AreaPlan& area(int column, int row) const {
         return areas[levelfiles::areaIndex(column, row)];
     }
 };
@@ -167,7 +162,7 @@ namespace levelfiles {
 
 // Reads every level file of a directory. The NPC file is read even when the
 // area has no NPCs, so that saving keeps it.
-LevelWorld readWorld(const std::string& directory);
+WorldPlan readWorld(const std::string& directory);
 // Whether the directory holds any level file at all. False with the reason
 // in error when the directory cannot be looked into (it is not one, or it
 // cannot be searched), so a world that cannot be seen is never taken for
@@ -175,9 +170,9 @@ LevelWorld readWorld(const std::string& directory);
 bool anyLevelFile(const std::string& directory, std::string& error);
 // A new world: grass everywhere, the world's outer edge in stone wall, no
 // one in it, and room in area (0,0) for the starting items.
-LevelWorld emptyWorld();
-// Writes all eighteen files together (see WorldSave): nothing is replaced
+WorldPlan emptyWorld();
+// Writes all eighteen files together (see WorldFilesSave): nothing is replaced
 // unless every file could be written.
-bool writeWorld(const std::string& directory, const LevelWorld& world, std::string& error);
+bool writeWorld(const std::string& directory, const WorldPlan& world, std::string& error);
 
 }  // namespace levelfiles

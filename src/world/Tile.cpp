@@ -3,22 +3,12 @@
 #include <algorithm>
 
 #include "common/Constants.h"
-#include "common/LiveCount.h"
 
 Tile::Tile(int x, int y, int type) : box(), type(type) {
     box.x = static_cast<Sint16>(x);
     box.y = static_cast<Sint16>(y);
     box.w = game::tileSize;
     box.h = game::tileSize;
-    LiveCount<Tile>::created();
-}
-
-Tile::Tile(const Tile& other) : box(other.box), type(other.type) {
-    LiveCount<Tile>::created();
-}
-
-Tile::~Tile() {
-    LiveCount<Tile>::destroyed();
 }
 
 SDL_Rect cellBox(int cell) {

@@ -36,7 +36,7 @@ BUILD_DIR = None
 DEB = None
 
 VERSION = "0.085"
-USAGE = ("Usage: ostravel [--world DIR] [--fullscreen] [--scale N] [--mute]\n"
+USAGE = ("Usage: ostravel [--world DIR|PACK | PACK] [--fullscreen] [--scale N] [--mute]\n"
          "       ostravel --help | --version\n")
 ICON_SIZES = [32, 48, 64, 128, 256]
 
@@ -72,6 +72,7 @@ def expected_install_tree():
         ["share/man/man6/ostravel.6", "share/man/man6/ostravel-validate.6",
          "share/man/man6/ostravel-editor.6",
          "share/applications/org.example.ostravel.desktop",
+         "share/mime/packages/ostravel.xml",
          "share/metainfo/org.example.ostravel.metainfo.xml",
          "share/doc/ostravel/copyright"] +
         ["share/icons/hicolor/%dx%d/apps/ostravel.png" % (size, size) for size in ICON_SIZES])
@@ -294,6 +295,10 @@ class InstallTest(unittest.TestCase):
             ["--scale", "2", "--scale", "2"],
             ["--scale", "--fullscreen"],
             ["--mute", "--mute"],
+            ["mine.ostravel", "other.ostravel"],
+            ["mine.ostravel", "--world", world],
+            ["--world", world, "mine.zip"],
+            ["--mine.ostravel"],
         ]
         for arguments in rows:
             with self.subTest(arguments=arguments):
@@ -311,9 +316,13 @@ class InstallTest(unittest.TestCase):
             ("world does not exist", ["--world", missing], None,
              "ostravel: no world directory %s: give --world a copy of the game's data folder\n"
              % missing),
+            ("pack does not exist", [missing + ".ostravel"], None,
+             "ostravel: no pack %s.ostravel\n" % missing),
+            ("pack given to --world does not exist", ["--world", missing + ".ZIP"], None,
+             "ostravel: no pack %s.ZIP\n" % missing),
             ("world is a file", ["--world", file], None,
              "ostravel: %s is not a directory: give --world the folder that holds the "
-             "world's level files and bitmaps\n" % file),
+             "world's level files and bitmaps, or a pack (NAME.ostravel or NAME.zip)\n" % file),
             ("installed data gone", [], "share/games/ostravel",
              "ostravel: the game's data is missing: no directory %s/share/games/ostravel; "
              "reinstall Ostravel, or play a world with --world DIR\n" % broken),
@@ -434,14 +443,18 @@ def main(argv):
     BUILD_DIR = os.path.abspath(argv[2])
     harness.DATA_DIR = os.path.abspath(argv[3])
     DEB = os.path.abspath(argv[4]) if len(argv) == 5 else None
+    return run_with_server([InstallTest] if DEB is None else [DebianPackageTest])
 
+
+def run_with_server(tests):
+    """Runs the test classes with a private X server; prints "N passed, N
+    failed" and gives the exit status."""
     def interrupted(signum, frame):
         raise KeyboardInterrupt  # stopped from outside (a CTest timeout): still close the server
 
     signal.signal(signal.SIGTERM, interrupted)
     harness.SERVER = harness.XServer()
     try:
-        tests = [InstallTest] if DEB is None else [DebianPackageTest]
         suite = unittest.TestSuite(
             unittest.TestLoader().loadTestsFromTestCase(test) for test in tests)
         result = unittest.TextTestRunner(stream=sys.stdout, verbosity=2).run(suite)

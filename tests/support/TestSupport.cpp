@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "common/Constants.h"
+#include "common/ReadableFile.h"
 #include "world/LevelFiles.h"
 
 #include <fcntl.h>
@@ -68,8 +69,7 @@ void ConsoleCapture::resume() {
 }
 
 std::string ConsoleCapture::peek() const {
-    std::ifstream in(file, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return wholeFile(file);
 }
 
 std::string ConsoleCapture::take() {
@@ -109,8 +109,7 @@ SDL_Surface* holedPicture(int w, int h, Rgb colour, int gap, int border) {
 }
 
 std::string bytesOf(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    return wholeFile(path);
 }
 
 void writeTextFile(const std::string& name, const std::string& content) {
@@ -345,8 +344,8 @@ void GameTest::TearDown() {
     dir.reset();
 }
 
-Engine& GameTest::startEngine(RandomDraws draws) {
-    game = std::make_unique<Engine>(1024, 768, false, draws);
+Engine& GameTest::startEngine(RandomDraws draws, GameEventListener* listener, FrameWays ways) {
+    game = std::make_unique<Engine>(1024, 768, false, draws, listener, ways);
     engine = game.get();
     return *game;
 }

@@ -8,9 +8,11 @@
 
 #include "SDL.h"
 #include "common/RandomDraws.h"
+#include "engine/FrameWays.h"
 #include "world/LevelFiles.h"
 
 class Engine;
+class GameEventListener;
 
 namespace testsupport {
 
@@ -165,8 +167,10 @@ class GameTest : public ::testing::Test {
     void TearDown() override;
 
     // Builds the Engine from the files in the working directory, drawing
-    // from draws (by default the game's own sequence).
-    Engine& startEngine(RandomDraws draws = RandomDraws());
+    // from draws (by default the game's own sequence); the listener, if
+    // any, hears the events of play; the frame goes the ways given.
+    Engine& startEngine(RandomDraws draws = RandomDraws(), GameEventListener* listener = nullptr,
+                        FrameWays ways = FrameWays());
     // Frames in the main loop's order, without pacing.
     void runFrames(int count);
     // The drawing half of a frame, in the main loop's order: every drawn

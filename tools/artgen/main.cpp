@@ -12,8 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "ArtSet.h"
 #include "TileTypes.h"
 #include "ToolText.h"
+#include "common/ReadableFile.h"
 #include "common/Constants.h"
 
 namespace fs = std::filesystem;
@@ -47,7 +46,7 @@ void compare(const std::vector<std::string>& names, const fs::path& made, const 
     for (const std::string& name : names) {
         if (!fs::exists(kept / name)) {
             problems.push_back((kept / name).string() + " is missing");
-        } else if (tooltext::readAll(kept / name) != tooltext::readAll(made / name)) {
+        } else if (wholeFile(kept / name) != wholeFile(made / name)) {
             problems.push_back((kept / name).string() + " differs from what the art sources make");
         }
     }

@@ -11,7 +11,7 @@
 namespace {
 
 void BM_RecheckShippedWorldInMemory(benchmark::State& state) {
-    const LevelWorld world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
+    const WorldPlan world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
     const SpriteSizes sizes = SpriteSizes::fromDirectory(OSTRAVEL_DATA_DIR);
     for (auto _ : state) {
         const WorldVerdict verdict = WorldValidator::check(world, sizes);

@@ -66,7 +66,7 @@ std::string crowdedWorld(Crowd crowd) {
         fs::copy_file(entry.path(), dir / entry.path().filename(),
                       fs::copy_options::overwrite_existing);
     }
-    LevelWorld world = levelfiles::readWorld(dir.string());
+    WorldPlan world = levelfiles::readWorld(dir.string());
     DataCounts& counts = world.area(0, 0).counts;
     counts.badGuys = crowd.badGuys >= 0 ? crowd.badGuys : counts.badGuys;
     counts.npcs = crowd.npcs >= 0 ? crowd.npcs : counts.npcs;
@@ -84,9 +84,11 @@ std::string crowdedWorld(Crowd crowd) {
 
 // A world built from the files in `dir`, the way the game starts: the same
 // random sequence every run of the game draws, the player in area (column, row).
-std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int row = 0) {
+std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int row = 0,
+                                   FrameWays ways = FrameWays()) {
     fs::current_path(dir);
-    auto world = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false);
+    auto world = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false,
+                                          RandomDraws(), nullptr, ways);
     if (world->error) {
         std::fprintf(stderr, "cannot start the game in %s\n", dir.c_str());
         std::exit(1);
@@ -102,7 +104,7 @@ std::unique_ptr<Engine> buildWorld(const std::string& dir, int column = 0, int r
 
 // The area with the most bad guys in the shipped world.
 std::pair<int, int> busiestArea() {
-    const LevelWorld world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
+    const WorldPlan world = levelfiles::readWorld(OSTRAVEL_DATA_DIR);
     std::pair<int, int> best{0, 0};
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
@@ -122,11 +124,10 @@ using Arrangement = std::function<void(Engine&)>;
 // world built afresh for every iteration so that each measures the same
 // frames.
 void measureFrames(benchmark::State& state, const std::string& dir, int column, int row,
-                   bool spatialIndex = true, const Arrangement& arrange = {}) {
+                   FrameWays ways = FrameWays(), const Arrangement& arrange = {}) {
     for (auto _ : state) {
         state.PauseTiming();
-        auto world = buildWorld(dir, column, row);
-        world->spatialIndex = spatialIndex;
+        auto world = buildWorld(dir, column, row, ways);
         if (arrange) {
             arrange(*world);
         }
@@ -157,8 +158,8 @@ void BM_ShippedFrameBusiestArea(benchmark::State& state) {
 }
 
 // The least SDL needs for the picture of the start area's first frames:
-// fill, the 260 tiles from the converted sheet, the same sprites at the same
-// sizes, flip. No game logic.
+// fill, the 260 tiles from the converted sheet, the frame's sprites in the
+// game's drawing order at the sizes it gave them, flip. No game logic.
 void BM_RawSdlFloor(benchmark::State& state) {
     auto world = buildWorld(OSTRAVEL_DATA_DIR);
     bool restart = false;
@@ -170,23 +171,12 @@ void BM_RawSdlFloor(benchmark::State& state) {
         SDL_Rect box;
     };
     std::vector<Draw> sprites;
-    AreaData& area = world->currentArea();
-    auto add = [&](Sprite& sprite) {
-        if (sprite.getImage() != nullptr) {
-            sprites.push_back({sprite.getImage(), *sprite.getBox()});
+    std::vector<Sprite*> order;
+    world->listFrameSprites(order);
+    for (Sprite* sprite : order) {
+        if (sprite->getImage() != nullptr) {
+            sprites.push_back({sprite->getImage(), *sprite->getBox()});
         }
-    };
-    for (int m = 0; m < area.getNumItemSlots(); ++m) {
-        if (area.items->get(m)->visible) {
-            add(*area.items->get(m));
-        }
-    }
-    add(*world->player);
-    for (auto& badGuy : area.badGuys) {
-        add(*badGuy);
-    }
-    for (auto& npc : area.npcs) {
-        add(*npc);
     }
     std::vector<std::pair<SDL_Rect, SDL_Rect>> tiles;
     for (auto& tile : world->tiles) {
@@ -217,21 +207,29 @@ void BM_RawSdlFloor(benchmark::State& state) {
     engine = nullptr;
 }
 
-void measureCrowd(benchmark::State& state, Crowd crowd, bool spatialIndex) {
+// The plain ways of a frame: every pair tested, every sprite blitted.
+FrameWays plainWays() {
+    FrameWays plain;
+    plain.indexedChecks = false;
+    plain.leaveOutRepeats = false;
+    return plain;
+}
+
+void measureCrowd(benchmark::State& state, Crowd crowd, FrameWays ways) {
     const std::string dir = crowdedWorld(crowd);
-    measureFrames(state, dir, 0, 0, spatialIndex);
+    measureFrames(state, dir, 0, 0, ways);
     fs::current_path(OSTRAVEL_DATA_DIR);
     fs::remove_all(dir);
 }
 
 void BM_CrowdedArea(benchmark::State& state) {
-    measureCrowd(state, {static_cast<int>(state.range(0))}, true);
+    measureCrowd(state, {static_cast<int>(state.range(0))}, FrameWays());
 }
 
 // The same crowds through the plain loops that test every pair of bad guys:
 // what the grid saves.
 void BM_CrowdedAreaPlainLoops(benchmark::State& state) {
-    measureCrowd(state, {static_cast<int>(state.range(0))}, false);
+    measureCrowd(state, {static_cast<int>(state.range(0))}, plainWays());
 }
 
 // Area (0, 0) with bad guys, people and item slots at the most an area may
@@ -243,7 +241,7 @@ Crowd limitCrowd(const benchmark::State& state) {
 }
 
 void BM_AreaAtLimit(benchmark::State& state) {
-    measureCrowd(state, limitCrowd(state), true);
+    measureCrowd(state, limitCrowd(state), FrameWays());
 }
 
 // A frame in which the player touches every one of the limit's people: two
@@ -252,11 +250,13 @@ void BM_TalkToEveryoneAtLimit(benchmark::State& state) {
     Crowd crowd;
     crowd.npcs = game::maxAreaCount;
     crowd.peopleOnPlayer = true;
-    measureCrowd(state, crowd, true);
+    measureCrowd(state, crowd, FrameWays());
 }
 
-// The covered-draw culling's two ways of leaving out a draw, each alone,
-// both and neither, on the scenes that might need them.
+// The drawing with and without leaving out repeated draws, on the scenes
+// that might need it; the update always through the indexes. Run with
+// --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true so
+// that both rows of a scene see the same load.
 enum CullingScene {
     ShippedStartArea,
     ShippedBusiestArea,
@@ -269,23 +269,20 @@ enum CullingScene {
 const char* const sceneNames[] = {"shipped world, starting area", "shipped world, busiest area",
                                   "10,000 people on one spot",    "10,000 bad guys spread out",
                                   "the area at all three limits", "a pile of different pictures"};
-const char* const cullingNames[] = {"neither", "repeats only", "masks only", "both"};
 
 void BM_Culling(benchmark::State& state) {
     const auto scene = static_cast<CullingScene>(state.range(0));
-    const int culling = static_cast<int>(state.range(1));
-    state.SetLabel(std::string(sceneNames[scene]) + ": " + cullingNames[culling]);
-    Arrangement arrange = [culling](Engine& world) {
-        world.coverMap.leaveOutRepeats = (culling & 1) != 0;
-        world.coverMap.usePixelMasks = (culling & 2) != 0;
-    };
+    FrameWays ways;
+    ways.leaveOutRepeats = state.range(1) != 0;
+    state.SetLabel(std::string(sceneNames[scene]) +
+                   (ways.leaveOutRepeats ? ": repeats left out" : ": every draw"));
     switch (scene) {
         case ShippedStartArea:
-            measureFrames(state, OSTRAVEL_DATA_DIR, 0, 0, true, arrange);
+            measureFrames(state, OSTRAVEL_DATA_DIR, 0, 0, ways);
             return;
         case ShippedBusiestArea: {
             const auto [column, row] = busiestArea();
-            measureFrames(state, OSTRAVEL_DATA_DIR, column, row, true, arrange);
+            measureFrames(state, OSTRAVEL_DATA_DIR, column, row, ways);
             return;
         }
         case PeopleOnOneSpot:
@@ -304,12 +301,11 @@ void BM_Culling(benchmark::State& state) {
     if (scene == AreaAtLimit) {
         crowd.itemSlots = game::maxAreaCount;
     }
+    Arrangement arrange;
     if (scene == PileOfPictures) {
         // The bad guys on one spot, every other one dead: the living and
         // the dead picture take turns, so no draw repeats the next.
-        arrange = [culling](Engine& world) {
-            world.coverMap.leaveOutRepeats = (culling & 1) != 0;
-            world.coverMap.usePixelMasks = (culling & 2) != 0;
+        arrange = [](Engine& world) {
             AreaData& area = world.currentArea();
             for (std::size_t k = 0; k < area.badGuys.size(); ++k) {
                 area.badGuys[k]->setPosition(300, 400);
@@ -320,7 +316,9 @@ void BM_Culling(benchmark::State& state) {
         };
     }
     const std::string dir = crowdedWorld(crowd);
-    measureFrames(state, dir, 0, 0, true, arrange);
+    measureFrames(state, dir, 0, 0, ways, arrange);
+    fs::current_path(OSTRAVEL_DATA_DIR);
+    fs::remove_all(dir);
 }
 
 // A world made to be slow to start: every area at the limit of people, and
@@ -393,7 +391,7 @@ BENCHMARK(BM_Culling)
     ->ArgNames({"scene", "culling"})
     ->ArgsProduct({{ShippedStartArea, ShippedBusiestArea, PeopleOnOneSpot, BadGuysSpreadOut,
                     AreaAtLimit, PileOfPictures},
-                   {0, 1, 2, 3}})
+                   {0, 1}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond);

@@ -29,6 +29,7 @@
 #include "engine/GameEvents.h"
 #include "shell/GameLoop.h"
 #include "shell/Input.h"
+#include "shell/Shell.h"
 #include "shell/SoundPlayer.h"
 #include "world/SoundFile.h"
 
@@ -105,19 +106,24 @@ void frame(benchmark::State& state) {
         state.SkipWithError("no data directory");
         return;
     }
-    auto game = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false);
+    Shell listening(LaunchOptions{}, PadLayout::xpad());
+    auto game = std::make_unique<Engine>(game::screenWidth, game::screenHeight, false,
+                                         RandomDraws(), withSound ? &listening : nullptr);
     engine = game.get();
-    std::unique_ptr<SoundPlayer> sound;
     if (withSound) {
-        sound = std::make_unique<SoundPlayer>(false);
+        listening.openSound();
+        shell = &listening;
     }
     bool restart = false;
     bool quit = false;
     for (auto _ : state) {
         playFrame(&restart, &quit);
-        gameevents::tell(GameEvent::Talked);  // a frame of talk: one cue, then none
+        if (withSound) {
+            listening.hear(GameEvent::Talked);  // a frame of talk: one cue, then none
+        }
     }
-    sound.reset();
+    shell = nullptr;
+    listening.sound.reset();
     engine = nullptr;
     game.reset();
     SDL_Quit();

@@ -2,20 +2,14 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
-// What the asset tools (artgen, soundgen) share: reading a file whole and
-// reporting their problems, one line each, under the tool's name.
+// What the asset tools (artgen, soundgen) share: reporting their problems,
+// one line each, under the tool's name. (They read a file whole with
+// wholeFile, common/ReadableFile.h.)
 namespace tooltext {
-
-inline std::string readAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 // 0 when there is nothing to report, else 1.
 inline int report(const char* tool, const std::vector<std::string>& problems) {

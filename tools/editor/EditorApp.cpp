@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "PackWriter.h"
 #include "WorldValidator.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
@@ -114,7 +115,7 @@ std::string EditorApp::message() const {
     if (askedToQuit) {
         return "Unsaved changes: Escape or close again quits without saving; Ctrl+S saves.";
     }
-    return world->message();
+    return ownNote.empty() ? world->message() : ownNote;
 }
 
 std::string EditorApp::wordLine() const {
@@ -200,6 +201,8 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
             world->redo();
         } else if (sym == SDLK_s) {
             world->save();
+        } else if (sym == SDLK_e) {
+            exportWorld();
         }
         return;
     }
@@ -244,7 +247,30 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
     }
 }
 
+void EditorApp::exportWorld() {
+    // The pack is made from the folder: what is in the window is saved
+    // there first, in full, or nothing is exported.
+    if (world->save() != WorldEditor::SaveResult::Saved) {
+        ownNote = world->message() + " Not exported until the world is saved in full.";
+        return;
+    }
+    recheck();
+    PackWriter pack(world->directory());
+    if (!pack.write()) {
+        ownNote = "Saved, but not exported: " + pack.error() + ".";
+        std::fflush(stdout);
+        std::fprintf(stderr, "ostravel-editor: not exported: %s\n", pack.error().c_str());
+        return;
+    }
+    ownNote = "Saved and exported to " + visibleText(pack.written()) + ". Verdict: " + statusLine;
+    std::cout << "exported: " << visibleText(pack.written()) << " (verdict: " << statusLine << ")"
+              << std::endl;
+}
+
 void EditorApp::handle(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN || event.type == SDL_MOUSEBUTTONDOWN) {
+        ownNote.clear();
+    }
     switch (event.type) {
         case SDL_QUIT:
             typingWord = false;
@@ -305,7 +331,7 @@ bool EditorApp::frame() {
     }
     recheck();
 
-    const AreaLevel& area = world->area();
+    const AreaPlan& area = world->area();
     const int tile = world->selectedTile();
     std::vector<std::string> lines;
     lines.push_back("Tile " + std::to_string(tile) +

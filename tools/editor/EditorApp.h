@@ -23,7 +23,7 @@ class EditorApp {
         "Arrows: next area    Ctrl+Z/Ctrl+Y: undo/redo";
     static constexpr const char* moreHelp =
         "N: person to the pointer    T: his word    Shift+B/P/S: one more bad guy/person/item "
-        "slot, B/P/S: one fewer    Ctrl+S: save    Esc: quit";
+        "slot, B/P/S: one fewer    Ctrl+S: save    Ctrl+E: export    Esc: quit";
 
     EditorApp(const std::string& directory, const std::string& shippedDirectory,
               const std::string& fontPath);
@@ -59,8 +59,11 @@ class EditorApp {
     // The verdict's line: the first problem in the validator's words, or
     // that the world is playable.
     const std::string& status() const { return statusLine; }
-    // What the editor tells the maker just now (save results, questions).
+    // What the editor tells the maker just now (save and export results,
+    // questions).
     std::string message() const;
+    // Shows a note of the editor's own until the next key or click.
+    void tell(const std::string& note) { ownNote = note; }
     bool typing() const { return typingWord; }
     // The line that shows the word while it is typed.
     std::string wordLine() const;
@@ -71,6 +74,8 @@ class EditorApp {
     void handleKey(const SDL_KeyboardEvent& key);
     void handleTyping(const SDL_KeyboardEvent& key);
     void requestQuit();
+    // Ctrl+E: saves, then writes the world as a pack beside its folder.
+    void exportWorld();
     void paintAt(int x, int y);
     void recheck();
     static int cellAt(int x, int y);
@@ -89,6 +94,7 @@ class EditorApp {
     bool quitting = false;
     bool terminated = false;
     bool askedToQuit = false;
+    std::string ownNote;
     bool painting = false;
     int lastCell = -1;
     int pointerX = 0;

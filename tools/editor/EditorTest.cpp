@@ -46,11 +46,11 @@ int cellY(int row) {
 // neighbours. A wall inside area (1,1) cuts off its west end, so the only
 // way from the start to the east of the world is the passage from (0,0)
 // to (1,0), at rows 5 and 6.
-LevelWorld passageWorld() {
-    LevelWorld world = levelfiles::emptyWorld();
+WorldPlan passageWorld() {
+    WorldPlan world = levelfiles::emptyWorld();
     const int last = game::tileColumns - 1;
     const int bottom = game::tileRows - 1;
-    for (AreaLevel& area : world.areas) {
+    for (AreaPlan& area : world.areas) {
         for (int k = 0; k < game::tileCount; ++k) {
             const int c = k % game::tileColumns;
             const int r = k / game::tileColumns;
@@ -81,7 +81,7 @@ LevelWorld passageWorld() {
     return world;
 }
 
-void writeWorld(const std::string& directory, const LevelWorld& world) {
+void writeWorld(const std::string& directory, const WorldPlan& world) {
     std::string error;
     ASSERT_TRUE(levelfiles::writeWorld(directory, world, error)) << error;
 }
@@ -151,7 +151,7 @@ TEST_F(EditorTest, OpensOnTheFirstAreaDrawnAsTheGameDrawsIt) {
 }
 
 TEST_F(EditorTest, DrawsThePersonOverThePlayerAsTheGameDoes) {
-    LevelWorld levels = passageWorld();
+    WorldPlan levels = passageWorld();
     levels.area(0, 0).counts.npcs = 1;
     levels.area(0, 0).npc = {game::playerStartX, game::playerStartY, "Hi", false};
     writeWorld(world, levels);
@@ -219,7 +219,7 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     pushMouse(SDL_MOUSEMOTION, 0, 400, 300);
     pressKey(SDLK_n);
     ASSERT_TRUE(frames());
-    const AreaLevel& area = app->editor().area();
+    const AreaPlan& area = app->editor().area();
     EXPECT_EQ(area.counts.npcs, 1);
     EXPECT_EQ(area.npc.x, 400);
     EXPECT_EQ(area.npc.y, 300);
@@ -270,7 +270,7 @@ TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
 }
 
 TEST_F(EditorTest, ShiftRaisesACountAndThePlainKeyLowersItWithinTheLimits) {
-    LevelWorld fixture = passageWorld();
+    WorldPlan fixture = passageWorld();
     fixture.area(1, 0).counts = {game::maxAreaCount, 0, 2, false};
     writeWorld(world, fixture);
     open();
@@ -461,7 +461,7 @@ TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEight
     writeTextFile(game::themeSound, "theme's bytes");
     world = dir.path() + "/new";
     open();
-    const LevelWorld& fresh = app->editor().world();
+    const WorldPlan& fresh = app->editor().world();
     EXPECT_EQ(fresh.area(0, 0).tiles[cell(0, 0)], wall);
     EXPECT_EQ(fresh.area(0, 0).tiles[cell(5, 5)], 0);
     EXPECT_EQ(fresh.area(1, 0).tiles[cell(0, 5)], 0);  // inner edges are open
@@ -482,6 +482,46 @@ TEST_F(EditorTest, ADirectoryWithoutLevelFilesStartsAnEmptyWorldAndSavesAllEight
             }
         }
     }
+}
+
+TEST_F(EditorTest, TwoEditorsOnANewWorldHoldBackWhatTheOtherSaved) {
+    world = dir.path() + "/new";
+    open();
+    // A second editor on the same new world, opened before anything is saved.
+    WorldEditor other(world, shipped);
+    const std::string changed = "(changed on disk since it was opened)";
+
+    pressKey(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->message().rfind("Saved the 18 level files in " + world, 0), 0u)
+        << app->message();
+    ASSERT_EQ(bytesOf(world + "/level00.dat"), "1 0 8\n");
+
+    // The other's first save leaves what the first wrote; its second replaces it.
+    other.changeCount(WorldEditor::Count::ItemSlots, -1);
+    EXPECT_EQ(other.save(), WorldEditor::SaveResult::AskedToConfirm);
+    EXPECT_EQ(other.message().rfind("Saved 0 of the 18 level files in " + world, 0), 0u)
+        << other.message();
+    EXPECT_NE(other.message().find("level00.dat"), std::string::npos) << other.message();
+    EXPECT_NE(other.message().find(changed + ". Ctrl+S again replaces them."), std::string::npos)
+        << other.message();
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "1 0 8\n");
+    EXPECT_EQ(other.save(), WorldEditor::SaveResult::Saved);
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 7\n");
+
+    // And the first, whose files were replaced after its save, holds back
+    // what the other wrote.
+    pressKey(SDLK_b, KMOD_LSHIFT);
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->message().rfind("Saved 0 of the 18 level files in " + world, 0), 0u)
+        << app->message();
+    EXPECT_NE(app->message().find(changed), std::string::npos) << app->message();
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "0 0 7\n");
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(bytesOf(world + "/level00.dat"), "2 0 8\n");
 }
 
 TEST_F(EditorTest, QuittingWithUnsavedChangesAsksOnce) {

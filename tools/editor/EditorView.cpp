@@ -44,7 +44,7 @@ void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
 }
 
 void EditorView::drawTiles(const WorldEditor& editor) {
-    const AreaLevel& area = editor.area();
+    const AreaPlan& area = editor.area();
     SDL_Surface* sheet = art.tileSheet().getImage();
     for (int k = 0; k < game::tileCount; ++k) {
         const int type = area.tiles[static_cast<std::size_t>(k)];
@@ -60,24 +60,34 @@ void EditorView::drawTiles(const WorldEditor& editor) {
 }
 
 void EditorView::drawSprites(const WorldEditor& editor) {
-    const AreaLevel& area = editor.area();
+    const AreaPlan& area = editor.area();
     const bool start = editor.areaIndex() == levelfiles::areaIndex(0, 0);
     // A world being edited has no shot, messengers or collision indicator,
     // and its bad guys have no place until the game draws one at random.
-    for (DrawLayer layer : drawOrder) {
-        if (layer == DrawLayer::Items && start) {
-            for (int m = 0; m < startingItemsPlaced(area.counts.itemSlots); ++m) {
-                const StartingItem& item = startingItems[m];
-                Sprite& picture = art.item(item.type);
-                picture.setPosition(item.x, item.y);
-                drawSprite(picture, screen);
-            }
-        } else if (layer == DrawLayer::Player && start) {
-            art.player().setPosition(game::playerStartX, game::playerStartY);
-            drawSprite(art.player(), screen);
-        } else if (layer == DrawLayer::People && area.hasNpc()) {
-            art.npc().setPosition(area.npc.x, area.npc.y);
-            drawSprite(art.npc(), screen);
+    // Its people all stand on the one spot of the NPC file, so one draw
+    // shows them all.
+    FrameScene scene;
+    for (int m = 0; start && m < startingItemsPlaced(area.counts.itemSlots); ++m) {
+        scene.itemSlots.push_back(m);
+    }
+    scene.player = start;
+    scene.people = area.hasNpc() ? 1 : 0;
+    listDraws(scene, draws);
+    for (const FrameDraw& draw : draws) {
+        Sprite* sprite = nullptr;
+        if (draw.layer == DrawLayer::Items) {
+            const StartingItem& item = startingItems[draw.index];
+            sprite = &art.item(item.type);
+            sprite->setPosition(item.x, item.y);
+        } else if (draw.layer == DrawLayer::Player) {
+            sprite = &art.player();
+            sprite->setPosition(game::playerStartX, game::playerStartY);
+        } else if (draw.layer == DrawLayer::People) {
+            sprite = &art.npc();
+            sprite->setPosition(area.npc.x, area.npc.y);
+        }
+        if (sprite != nullptr) {
+            drawSprite(*sprite, screen);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include "WorldEditor.h"
 #include "WorldVerdict.h"
 #include "common/SurfacePtr.h"
+#include "engine/DrawOrder.h"
 
 // Draws the editor's screen: the area as the game draws it (its tiles, its
 // person and, in the first area, the starting items and the player at his
@@ -45,4 +46,6 @@ class EditorView {
     EditorArt& art;
     TextPainter& text;
     SurfacePtr tint;
+    // The frame's draws, kept so that their storage is.
+    std::vector<FrameDraw> draws;
 };

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 
 #include "EditorApp.h"
 #include "TestSupport.h"
@@ -25,6 +27,7 @@
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
 #include "world/LevelFiles.h"
+#include "world/WorldFilesSave.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
@@ -62,6 +65,50 @@ struct Hostile {
     Save second;
     bool needsNoOverride = false;
 };
+
+// Every path under root as it stands, links not followed: its kind and,
+// for a regular file, its size, time and (when small) bytes.
+struct Seen {
+    fs::file_type type;
+    std::uintmax_t size = 0;
+    fs::file_time_type modified;
+    std::string bytes;
+    bool operator==(const Seen& other) const {
+        return type == other.type && size == other.size && modified == other.modified &&
+               bytes == other.bytes;
+    }
+};
+std::map<std::string, Seen> everything(const std::string& root) {
+    std::map<std::string, Seen> seen;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        Seen what{entry.symlink_status().type(), 0, {}, ""};
+        if (what.type == fs::file_type::regular) {
+            what.size = entry.file_size();
+            what.modified = entry.last_write_time();
+            if (what.size < (1u << 20)) {
+                what.bytes = bytesOf(entry.path().string());
+            }
+        }
+        seen.emplace(fs::relative(entry.path(), root).string(), what);
+    }
+    return seen;
+}
+
+// The process's memory in kB, as /proc/self/status gives it ("VmHWM",
+// the peak since the last resetMemoryPeak(), or "VmRSS").
+long memoryKilobytes(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field + ":", 0) == 0) {
+            return std::stol(line.substr(field.size() + 1));
+        }
+    }
+    return -1;
+}
+void resetMemoryPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
 
 void npcArea(const std::string& record) {
     writeTextFile("level00.dat", "0 1 8\n");
@@ -161,7 +208,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
          [] { writeTextFile("level00.map", ""); },
          "setUpTiles: level00.map: cannot be read: a device, not a regular file\n",
          "level00.map: cannot be read: a device, not a regular file",
-         "level00.map (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
+         "level00.map links outside the world; not written.", Save::Kept, Save::Kept},
         {"a FIFO as a bitmap", "npc.bmp",
          [] {
              removeFile("npc.bmp");
@@ -185,7 +232,7 @@ TEST_F(HostileWorldTest, NoProgramHangsOrDestroysWhatItCouldNotRead) {
          [] { writeTextFile("level10.dat", ""); },
          "setAreaData: level10.dat: cannot be read: a device, not a regular file\n",
          "level10.dat: cannot be read: a device, not a regular file",
-         "level10.dat (cannot be read: a device, not a regular file)", Save::Kept, Save::Refused},
+         "level10.dat links outside the world; not written.", Save::Kept, Save::Kept},
         {"an unreadable file", "level10.dat",
          [] {
              writeTextFile("level10.dat", "3 0 0\n");
@@ -370,5 +417,296 @@ TEST_F(HostileWorldTest, ALevelFileThatBecomesADirectoryBeforeASaveLetsItReplace
     EXPECT_TRUE(editor.editor().unsaved());
     for (const auto& entry : fs::directory_iterator(".")) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
+
+TEST_F(HostileWorldTest, ASaveJournalNeverLeadsTheEditorBeyondTheWorldsOwnTemporaryFiles) {
+    const std::string world = dir.path() + "/world";
+    const std::string journal = "world/" + std::string(WorldFilesSave::journalName);
+    const std::string temporary = "world/.level00.map.ostravel-new";
+    // What a genuine save cut short leaves for level10.map.
+    const std::string ours = "world/.level10.map.ostravel-new";
+    const std::string oursLine = "level10.map\t" + dir.path() + "/" + ours + "\n";
+    const std::string here = fs::path(dir.path()).filename().string();
+    const auto write = [&](const std::string& text) { writeTextFile(journal, text); };
+    const std::string leftAlone = "The save journal " + world + "/" + WorldFilesSave::journalName;
+    const std::string untouched = ": left alone, and nothing it names was touched. ";
+    const std::string cutShort = "An earlier save was cut short after replacing 1 of 2 files";
+
+    struct HostileJournal {
+        const char* name;
+        std::function<void()> make;
+        std::string said;  // in the note on screen
+        bool onErrorStream;
+        std::vector<std::string> removed;  // all that may go
+        std::string blocking = "";         // what a save then names as blocking it
+        bool needsNoOverride = false;
+    };
+    const HostileJournal cases[] = {
+        {"a temporary path outside the world",
+         [&] { write("renaming\nlevel00.map\tprecious.txt\n" + oursLine); },
+         cutShort,
+         false,
+         {journal, ours}},
+        {"an absolute temporary path",
+         [&] { write("renaming\nlevel00.map\t" + dir.path() + "/precious.txt\n" + oursLine); },
+         cutShort,
+         false,
+         {journal, ours}},
+        {"temporary paths through ../",
+         [&] {
+             write("renaming\nlevel00.map\t../" + here + "/precious.txt\nlevel01.map\tworld/../" +
+                   "home/secret\n" + oursLine);
+         },
+         "An earlier save was cut short after replacing 2 of 3 files",
+         false,
+         {journal, ours}},
+        {"names that are no file of the world",
+         [&] {
+             write("renaming\nnotes.txt\tworld/notes.txt\n../precious.txt\tprecious.txt\n" +
+                   dir.path() +
+                   "/precious.txt\tprecious.txt\nlevel00.map/../../precious.txt\t"
+                   "precious.txt\n" +
+                   oursLine + "level10.map\tworld/notes.txt\n");
+         },
+         leftAlone +
+             " held 5 lines that name no temporary file of this world: ignored, and nothing "
+             "they name was touched.",
+         true,
+         {journal, ours}},
+        {"a temporary that is a link to a file outside",
+         [&] {
+             symlink("../precious.txt", temporary.c_str());
+             write("renaming\nlevel00.map\t" + temporary + "\n" + oursLine);
+         },
+         "Left alone, not a regular file: " + dir.path() + "/" + temporary +
+             " (remove it by hand).",
+         true,
+         {journal, ours}},
+        {"a directory as a temporary",
+         [&] {
+             makeDirectory(temporary);
+             writeTextFile(temporary + "/inside", "kept\n");
+             write("renaming\nlevel00.map\t" + temporary + "\n" + oursLine);
+         },
+         "Left alone, not a regular file: " + dir.path() + "/" + temporary +
+             " (remove it by hand).",
+         true,
+         {journal, ours},
+         "the directory " + dir.path() + "/" + temporary + " blocks saving; remove it"},
+        {"a journal that is a link",
+         [&] {
+             writeTextFile("journal", "renaming\nlevel00.map\tprecious.txt\n" + oursLine);
+             symlink("../journal", journal.c_str());
+         },
+         leftAlone + " is a symbolic link" + untouched + "Remove it: no save leaves one like it.",
+         true,
+         {}},
+        {"a journal that is a FIFO",
+         [&] { mkfifo(journal.c_str(), 0644); },
+         leftAlone + " is a named pipe (FIFO)" + untouched,
+         true,
+         {}},
+        {"a journal that is a directory",
+         [&] {
+             makeDirectory(journal);
+             writeTextFile(journal + "/inside", "renaming\nlevel00.map\tprecious.txt\n");
+         },
+         leftAlone + " is a directory" + untouched + "It blocks saving: remove it to save.",
+         true,
+         {},
+         "the directory " + world + "/" + WorldFilesSave::journalName +
+             " blocks saving; remove it"},
+        {"an unreadable journal",
+         [&] {
+             write("renaming\nlevel00.map\tprecious.txt\n" + oursLine);
+             chmod(journal.c_str(), 0);
+         },
+         leftAlone + " cannot be read (Permission denied)" + untouched +
+             "Make it readable and open the world again, or remove it.",
+         true,
+         {},
+         "",
+         true},
+        {"a 10 MB journal",
+         [&] {
+             std::string text = "renaming\nlevel00.map\tprecious.txt\n";
+             text.resize(10u << 20, 'x');
+             write(text);
+         },
+         leftAlone + " is larger than 64 KB (10485760 bytes)" + untouched,
+         true,
+         {}},
+        {"a sparse 6 GB journal",
+         [&] {
+             write("renaming\nlevel00.map\tprecious.txt\n");
+             ASSERT_EQ(truncate(journal.c_str(), off_t{6} << 30), 0);
+         },
+         leftAlone + " is larger than 64 KB (6442450944 bytes)" + untouched,
+         true,
+         {}},
+        {"binary garbage",
+         [&] {
+             std::string bytes;
+             std::uint32_t state = 2463534242u;
+             while (bytes.size() < 4096) {
+                 state ^= state << 13;
+                 state ^= state >> 17;
+                 state ^= state << 5;
+                 bytes.push_back(static_cast<char>(state & 0xff));
+             }
+             write(bytes);
+         },
+         " lines that name no temporary file of this world: ignored",
+         true,
+         {journal}},
+    };
+
+    const auto makeWorld = [&] {
+        SetUp();
+        makeDirectory("world");
+        makeDirectory("home");
+        std::string error;
+        ASSERT_TRUE(levelfiles::writeWorld("world", levelfiles::emptyWorld(), error)) << error;
+        writeTextFile("precious.txt", "precious\n");
+        writeTextFile("home/secret", "secret\n");
+        writeTextFile("world/notes.txt", "the maker's notes\n");
+        writeTextFile(ours, "half a save\n");
+    };
+    // How much more memory the editor holds at its peak while it opens the
+    // world and draws it once.
+    const auto grownOnOpening = [&](std::unique_ptr<EditorApp>& opened) {
+        const long resident = memoryKilobytes("VmRSS");
+        resetMemoryPeak();
+        opened = std::make_unique<EditorApp>(world, dir.path(), OSTRAVEL_EDITOR_FONT);
+        EXPECT_TRUE(opened->ready()) << opened->error();
+        EXPECT_TRUE(opened->frame());
+        return memoryKilobytes("VmHWM") - resident;
+    };
+    // The same world without a journal, opened once to take what the
+    // editor always takes and once more to measure what it needs.
+    long needed = 0;
+    for (int k = 0; k < 2; ++k) {
+        makeWorld();
+        std::unique_ptr<EditorApp> plain;
+        needed = grownOnOpening(plain);
+    }
+
+    for (const HostileJournal& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWorld();
+        c.make();
+        const std::map<std::string, Seen> before = everything(dir.path());
+
+        std::string said;
+        std::string errors;
+        long grown = 0;
+        {
+            std::unique_ptr<WithoutOverride> ordinaryUser;
+            if (c.needsNoOverride) {
+                ordinaryUser = std::make_unique<WithoutOverride>();
+                ASSERT_TRUE(ordinaryUser->ok);
+            }
+            ErrorCapture stderrText;
+            std::unique_ptr<EditorApp> editor;
+            grown = grownOnOpening(editor);
+            ASSERT_TRUE(editor->ready());
+            said = editor->message();
+            errors = stderrText.text();
+            ordinaryUser.reset();
+
+            // Whatever stands in a file's place is named when it blocks a save.
+            if (!c.blocking.empty()) {
+                pressSave();
+                ASSERT_TRUE(editor->frame());
+                EXPECT_EQ(editor->message(), "Not saved: " + c.blocking +
+                                                 ". Nothing was replaced; your edits stay in the "
+                                                 "window.");
+            }
+        }
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        EXPECT_EQ(errors.find(c.said) != std::string::npos, c.onErrorStream) << errors;
+        if (c.onErrorStream) {
+            EXPECT_EQ(errors.rfind("ostravel-editor: ", 0), 0u) << errors;
+        }
+        // The journal is read a bounded piece at a time, never whole: not
+        // 4 MB more than the editor needs for the world alone.
+        EXPECT_LT(grown, needed + 4 * 1024) << "kB more at the peak; " << needed << " kB without";
+
+        // Nothing but the world's own leftovers is gone, and nothing changed.
+        const std::map<std::string, Seen> after = everything(dir.path());
+        for (const auto& [path, what] : before) {
+            const bool mayGo =
+                std::find(c.removed.begin(), c.removed.end(), path) != c.removed.end();
+            const auto now = after.find(path);
+            if (mayGo) {
+                EXPECT_EQ(now, after.end()) << path << " is still there";
+            } else if (now == after.end()) {
+                ADD_FAILURE() << path << " was removed";
+            } else {
+                EXPECT_TRUE(now->second == what) << path << " changed";
+            }
+        }
+        for (const auto& [path, what] : after) {
+            EXPECT_EQ(before.count(path), 1u) << path << " is new";
+        }
+    }
+}
+
+TEST_F(HostileWorldTest, ALevelFileLinkedOutsideTheWorldIsNeverWrittenThrough) {
+    struct Outside {
+        const char* name;
+        std::string link;   // what world/level00.map points to
+        std::string bytes;  // the file outside the world
+    };
+    const Outside cases[] = {
+        {"an absolute link to a map read in full", dir.path() + "/home/level00.map",
+         uniformMap(1) + "\n"},
+        // Read only in part: a second Ctrl+S used to replace it.
+        {"a relative link to a file read in part", "../home/level00.map", "my own notes\n"},
+        {"a link out through the world's own folder", "../world/../home/level00.map",
+         uniformMap(2) + "\n"},
+    };
+    const std::string world = dir.path() + "/world";
+    const std::string said = "level00.map links outside the world; not written.";
+    for (const Outside& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        makeDirectory("world");
+        makeDirectory("home");
+        std::string error;
+        ASSERT_TRUE(levelfiles::writeWorld("world", levelfiles::emptyWorld(), error)) << error;
+        writeTextFile("home/level00.map", c.bytes);
+        removeFile("world/level00.map");
+        ASSERT_EQ(symlink(c.link.c_str(), "world/level00.map"), 0);
+
+        EditorApp editor(world, dir.path(), OSTRAVEL_EDITOR_FONT);
+        ASSERT_TRUE(editor.ready());
+        ASSERT_TRUE(editor.frame());
+        EXPECT_NE(editor.message().find(said), std::string::npos) << editor.message();
+        editor.editor().beginStroke();
+        editor.editor().paint(0);
+        editor.editor().endStroke();
+        editor.editor().changeCount(WorldEditor::Count::BadGuys, 1);
+        for (int press = 0; press < 2; ++press) {
+            pressSave();
+            ASSERT_TRUE(editor.frame());
+            const std::string note = editor.message();
+            EXPECT_EQ(note.rfind("Saved 17 of the 18 level files in " + world, 0), 0u) << note;
+            EXPECT_NE(note.find(said + " To save it in the world, replace the link by a file"),
+                      std::string::npos)
+                << note;
+            EXPECT_EQ(bytesOf("home/level00.map"), c.bytes);
+            EXPECT_TRUE(fs::is_symlink("world/level00.map"));
+            // The rest is saved.
+            EXPECT_EQ(bytesOf("world/level00.dat"),
+                      levelfiles::dataText(editor.editor().world().area(0, 0).counts));
+        }
+        EXPECT_TRUE(editor.editor().unsaved());
+        for (const char* where : {"world", "home"}) {
+            for (const auto& entry : fs::directory_iterator(where)) {
+                EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+            }
+        }
     }
 }

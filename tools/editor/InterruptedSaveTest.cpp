@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
@@ -17,20 +20,52 @@
 #include "WorldEditor.h"
 #include "common/GameCodes.h"
 #include "world/WorldFiles.h"
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 using namespace testsupport;
 namespace fs = std::filesystem;
 
 namespace {
 
+// The save is stopped where it meets the system: this program's rename()
+// and unlink() stand before the C library's. Once armed, they count the
+// save's renames of its temporary files and kill the process before rename
+// number killAt, or, when killAt is the number of files, after the last,
+// as the save removes its journal.
+bool armed = false;
 std::size_t killAt = 0;
+std::size_t renamed = 0;
 
-void killHere(std::size_t step) {
-    if (step == killAt) {
+bool endsWith(const char* text, const char* end) {
+    const std::size_t size = std::strlen(text);
+    const std::size_t endSize = std::strlen(end);
+    return size >= endSize && std::strcmp(text + size - endSize, end) == 0;
+}
+
+template <typename Function>
+Function next(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+    static const auto real = next<int (*)(const char*, const char*)>("rename");
+    if (armed && endsWith(from, ".ostravel-new") && renamed++ == killAt) {
         kill(getpid(), SIGKILL);
     }
+    return real(from, to);
 }
+
+extern "C" int unlink(const char* path) noexcept {
+    static const auto real = next<int (*)(const char*)>("unlink");
+    if (armed && renamed == killAt && endsWith(path, WorldFilesSave::journalName)) {
+        kill(getpid(), SIGKILL);
+    }
+    return real(path);
+}
+
+namespace {
 
 // The old world: every file in a layout the editor never writes, so each
 // file tells whether it was replaced.
@@ -72,14 +107,14 @@ TEST(InterruptedSaveTest, AKillAtAnyRenameIsFoundAndTidiedAtTheNextStart) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            WorldSave::setRenameHook(killHere);
             WorldEditor editor(world, dir.path());
             for (int direction : {RIGHT, RIGHT, DOWN, LEFT, LEFT, UP}) {
                 editor.changeCount(WorldEditor::Count::BadGuys, 1);
                 editor.goTo(direction);
             }
+            armed = true;
             editor.save();
-            _exit(0);  // never reached when the hook fires
+            _exit(0);  // never reached: the save is killed
         }
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);

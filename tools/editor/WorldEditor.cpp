@@ -14,7 +14,7 @@
 #include "common/GameCodes.h"
 #include "common/ReadableFile.h"
 #include "world/WorldFiles.h"
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 namespace {
 
@@ -67,8 +67,8 @@ std::string grouped(const std::vector<std::pair<std::string, std::string>>& name
 }
 
 // What the next start found of a save cut short.
-std::string recoveryNote(const WorldSave::Leftovers& left) {
-    if (!left.found) {
+std::string recoveryNote(const WorldFilesSave::Leftovers& left) {
+    if (!left.found || left.entries == 0) {
         return "";
     }
     if (!left.renaming || left.replaced.empty()) {
@@ -101,28 +101,89 @@ std::string recoveryNote(const WorldSave::Leftovers& left) {
            ", old ones in " + joined(old) + ". Look them over and save again.";
 }
 
+// What recovery would not touch, in one line ("" for nothing): a journal
+// it would not read, lines naming no file of this world, and temporary
+// paths where something else than a file stands.
+std::string journalNote(const std::string& directory, const WorldFilesSave::Leftovers& left) {
+    const std::string journal = directory + "/" + WorldFilesSave::journalName;
+    if (!left.journalNotRead.empty()) {
+        const std::string advice = left.journalIsDirectory ? "It blocks saving: remove it to save."
+                                   : left.journalNotRead.rfind("cannot be read", 0) == 0
+                                       ? "Make it readable and open the world again, or remove it."
+                                       : "Remove it: no save leaves one like it.";
+        return "The save journal " + journal + " " + left.journalNotRead +
+               ": left alone, and nothing it names was touched. " + advice;
+    }
+    std::string text;
+    if (left.ignoredLines > 0) {
+        const bool one = left.ignoredLines == 1;
+        text = "The save journal " + journal + " held " + std::to_string(left.ignoredLines) +
+               (one ? " line that names" : " lines that name") +
+               " no temporary file of this world: ignored, and nothing " + (one ? "it" : "they") +
+               " name" + (one ? "s" : "") + " was touched.";
+    }
+    if (!left.leftAlone.empty()) {
+        const bool one = left.leftAlone.size() == 1;
+        text += (text.empty() ? "" : " ") +
+                std::string(one ? "Left alone, not a regular file: "
+                                : "Left alone, not regular files: ") +
+                joined(left.leftAlone) +
+                (one ? " (remove it by hand)." : " (remove them by hand).");
+    }
+    return text;
+}
+
+// The level files that are links leading out of the world, which no save
+// writes through ("" for none).
+std::string outsideNote(const std::vector<std::string>& names) {
+    if (names.empty()) {
+        return "";
+    }
+    const bool one = names.size() == 1;
+    return joined(names) + (one ? " links" : " link") +
+           " outside the world; not written. To save " + (one ? "it" : "them") +
+           " in the world, replace the link by a file (delete the link, or copy the file it "
+           "points to in its place) and save again.";
+}
+
+std::string sentences(const std::string& first, const std::string& second) {
+    return first.empty() ? second : second.empty() ? first : first + " " + second;
+}
+
 }  // namespace
 
 WorldEditor::WorldEditor(std::string directory, std::string shippedDirectory)
     : dir(std::move(directory)), shipped(std::move(shippedDirectory)) {
-    recovered = recoveryNote(WorldSave::recover(dir));
+    const WorldFilesSave::Leftovers left = WorldFilesSave::recover(dir);
+    recovered = recoveryNote(left);
+    const std::string notTouched = journalNote(dir, left);
+    if (!notTouched.empty()) {
+        problemsOnOpening.push_back(notTouched);
+        recovered = sentences(recovered, notTouched);
+    }
     std::string problem;
     if (!levelfiles::anyLevelFile(dir, problem)) {
         levels = levelfiles::emptyWorld();
         if (!problem.empty()) {
             directoryProblem = problem;
-            note = problem + ": nothing can be opened or saved there.";
+            note = sentences(recovered, problem + ": nothing can be opened or saved there.");
             return;
         }
         newWorld = true;
-        note = "No level files in " + dir + ": a new world. Ctrl+S writes all 18 files.";
+        // Watched from the start: a file another editor puts here before a
+        // save is not overwritten unasked.
+        for (const WorldFile& file : worldfiles::levelFiles()) {
+            watched.push_back({file, levelfiles::look(dir + "/" + file.name), false, false});
+        }
+        note = sentences(recovered,
+                         "No level files in " + dir + ": a new world. Ctrl+S writes all 18 files.");
         return;
     }
     levels = levelfiles::readWorld(dir);
     LevelFileCheck check(dir);
     check.check(problemsOnOpening);
     for (const WorldFile& file : worldfiles::levelFiles()) {
-        const AreaLevel& area = levels.area(file.column, file.row);
+        const AreaPlan& area = levels.area(file.column, file.row);
         Watched entry{file, {}, false, worldfiles::expected(file, area.counts.npcs)};
         switch (file.level) {
             case LevelFile::Map:
@@ -184,7 +245,12 @@ std::string WorldEditor::concern(const Watched& entry, Hold& hold) const {
 
 std::string WorldEditor::openingNote() const {
     std::vector<std::pair<std::string, std::string>> held;
+    std::vector<std::string> outside;
     for (const Watched& entry : watched) {
+        if (WorldFilesSave::linksOutside(dir, entry.file.name)) {
+            outside.push_back(entry.file.name);
+            continue;
+        }
         Hold hold = Hold::None;
         const std::string why = concern(entry, hold);
         if (hold != Hold::None) {
@@ -196,7 +262,7 @@ std::string WorldEditor::openingNote() const {
         text += (text.empty() ? "" : " ") + std::string("Not read in full, left as they are by ") +
                 "the first Ctrl+S: " + grouped(held) + ".";
     }
-    return text;
+    return sentences(text, outsideNote(outside));
 }
 
 void WorldEditor::selectTile(int type) {
@@ -273,7 +339,7 @@ void WorldEditor::ensureNpc() {
 
 void WorldEditor::placeNpc(int x, int y) {
     remember();
-    AreaLevel& level = editable();
+    AreaPlan& level = editable();
     level.npc.x = x;
     level.npc.y = y;
     if (level.counts.npcs <= 0) {
@@ -288,7 +354,6 @@ void WorldEditor::setNpcWord(const std::string& word) {
     }
     remember();
     editable().npc.text = word.substr(0, npcTextLength);
-    editable().npcComplete = true;
     changedNow();
 }
 
@@ -352,9 +417,16 @@ WorldEditor::SaveResult WorldEditor::save() {
     const bool asked = saveWarned;
     std::vector<std::pair<std::string, std::string>> leftAlone;
     std::vector<std::pair<std::string, std::string>> neverReplaced;
-    WorldSave files(dir);
+    std::vector<std::string> outside;
+    WorldFilesSave files(dir);
     std::vector<std::string> written;
     for (const Watched& entry : watched) {
+        // Whatever it holds, a file outside the world is not the world's to
+        // replace.
+        if (WorldFilesSave::linksOutside(dir, entry.file.name)) {
+            outside.push_back(entry.file.name);
+            continue;
+        }
         Hold hold = Hold::None;
         const std::string why = concern(entry, hold);
         if (hold == Hold::Always) {
@@ -367,16 +439,11 @@ WorldEditor::SaveResult WorldEditor::save() {
         }
         written.push_back(entry.file.name);
     }
-    if (watched.empty()) {
-        for (const WorldFile& file : worldfiles::levelFiles()) {
-            written.push_back(file.name);
-        }
-    }
     for (const WorldFile& file : worldfiles::levelFiles()) {
         if (std::find(written.begin(), written.end(), file.name) == written.end()) {
             continue;
         }
-        const AreaLevel& area = levels.area(file.column, file.row);
+        const AreaPlan& area = levels.area(file.column, file.row);
         files.add(file.name, file.level == LevelFile::Map    ? levelfiles::mapText(area.tiles)
                              : file.level == LevelFile::Data ? levelfiles::dataText(area.counts)
                                                              : levelfiles::npcText(area.npc));
@@ -392,13 +459,8 @@ WorldEditor::SaveResult WorldEditor::save() {
         if (exists(dir + "/" + name) || !source.isOpen() || source.isDirectory()) {
             continue;
         }
-        std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(source.release(), std::fclose);
         std::string bytes;
-        char buffer[65536];
-        std::size_t n = 0;
-        while (in && (n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-            bytes.append(buffer, n);
-        }
+        source.readAll(bytes);
         files.add(name, std::move(bytes));
         ++(name.size() > 4 && name.compare(name.size() - 4, 4, ".wav") == 0 ? soundsCopied
                                                                             : copied);
@@ -422,7 +484,7 @@ WorldEditor::SaveResult WorldEditor::save() {
     }
     newWorld = false;
     saveWarned = !leftAlone.empty() && !asked;
-    changed = !leftAlone.empty() || !neverReplaced.empty();
+    changed = !leftAlone.empty() || !neverReplaced.empty() || !outside.empty();
     note = "Saved " +
            (written.size() == worldfiles::levelFiles().size()
                 ? std::string("the 18 level files")
@@ -437,6 +499,8 @@ WorldEditor::SaveResult WorldEditor::save() {
     if (!neverReplaced.empty()) {
         note += " Not replaced: " + grouped(neverReplaced) + ".";
     }
-    return leftAlone.empty() && neverReplaced.empty() ? SaveResult::Saved
-                                                      : SaveResult::AskedToConfirm;
+    note = sentences(note, outsideNote(outside));
+    return leftAlone.empty() && neverReplaced.empty() && outside.empty()
+               ? SaveResult::Saved
+               : SaveResult::AskedToConfirm;
 }

@@ -20,12 +20,12 @@ class WorldEditor {
     // What an earlier save cut short left behind is removed first.
     WorldEditor(std::string directory, std::string shippedDirectory);
 
-    const LevelWorld& world() const { return levels; }
+    const WorldPlan& world() const { return levels; }
     const std::string& directory() const { return dir; }
     int column() const { return areaColumn; }
     int row() const { return areaRow; }
     int areaIndex() const { return levelfiles::areaIndex(areaColumn, areaRow); }
-    const AreaLevel& area() const { return levels.areas[areaIndex()]; }
+    const AreaPlan& area() const { return levels.areas[areaIndex()]; }
 
     int selectedTile() const { return selected; }
     void selectTile(int type);
@@ -58,7 +58,10 @@ class WorldEditor {
     // holding more than the game reads, not a regular file, read-only, or
     // changed on disk since) is left untouched by the first call and
     // replaced only by a second call with no edit between; a file that
-    // cannot be read is never replaced.
+    // cannot be read is never replaced, and neither is a link whose target
+    // lies outside the directory. Every level file is watched from the
+    // opening on (a new world's too), so one changed on disk by anyone else
+    // since it was opened or last saved is held back the same way.
     SaveResult save();
 
     bool unsaved() const { return changed; }
@@ -66,12 +69,13 @@ class WorldEditor {
     unsigned revision() const { return changes; }
     // What the last action has to tell the maker ("" for nothing).
     const std::string& message() const { return note; }
-    // What was wrong with the files when they were opened, one line each.
+    // What was wrong with the files when they were opened, one line each,
+    // after what the save journal's recovery would not touch.
     const std::vector<std::string>& openingProblems() const { return problemsOnOpening; }
 
   private:
     struct Step {
-        LevelWorld world;
+        WorldPlan world;
         int column;
         int row;
     };
@@ -79,11 +83,11 @@ class WorldEditor {
     void remember();
     void changedNow();
     void restore(std::vector<Step>& from, std::vector<Step>& to);
-    AreaLevel& editable() { return levels.areas[areaIndex()]; }
+    AreaPlan& editable() { return levels.areas[areaIndex()]; }
 
     std::string dir;
     std::string shipped;
-    LevelWorld levels;
+    WorldPlan levels;
     int areaColumn = 0;
     int areaRow = 0;
     int selected = 0;

@@ -4,8 +4,15 @@
 // the game, which takes no arguments and reads its files from its working
 // directory. Signals and the exit status are then the game's own.
 //
-// It never writes a file. Bad arguments give the usage and status 2; a
-// missing world, data directory or game program gives one line and status 1.
+// A pack (NAME.ostravel or NAME.zip, given alone or with --world) is
+// unpacked by the pack rules into a private directory, and the game runs
+// there as the launcher's child; the launcher passes SIGTERM, SIGINT and
+// SIGHUP on to it, removes the directory when it ends and ends as it did.
+//
+// It writes no file but those of an unpacked pack, in its private
+// directory. Bad arguments give the usage and status 2; a missing world,
+// data directory or game program, or a refused pack, gives one line and
+// status 1.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,9 +23,14 @@
 #include <cstring>
 #include <string>
 
+#include "GameChild.h"
+#include "PackReader.h"
+#include "PrivateWorldDir.h"
 #include "ProgramLocation.h"
 #include "common/Constants.h"
+#include "common/VisibleText.h"
 #include "shell/LaunchOptions.h"
+#include "world/PackRules.h"
 
 // Set by the build from the install layout, relative to the launcher's
 // directory.
@@ -32,7 +44,7 @@
 namespace {
 
 const char* const usageText =
-    "Usage: ostravel [--world DIR] [--fullscreen] [--scale N] [--mute]\n"
+    "Usage: ostravel [--world DIR|PACK | PACK] [--fullscreen] [--scale N] [--mute]\n"
     "       ostravel --help | --version\n";
 
 const char* const helpText =
@@ -44,6 +56,11 @@ const char* const helpText =
     "Options:\n"
     "  --world DIR  play the world in DIR (a copy of the game's data folder\n"
     "               with its level files edited) instead of the installed one\n"
+    "  PACK, --world PACK\n"
+    "               play the world in a pack (NAME.ostravel or NAME.zip, as the\n"
+    "               editor's Ctrl+E writes it): it is checked, unpacked into a\n"
+    "               private directory under $XDG_CACHE_HOME/ostravel (~/.cache)\n"
+    "               removed when the game ends, and never changed itself\n"
     "  --fullscreen start in fullscreen (F11 switches back and forth)\n"
     "  --scale N    a window N times larger (N from 1 to 4), each pixel a block\n"
     "               of N by N; needs SDL 1.2 over SDL2 (sdl12-compat): with\n"
@@ -77,14 +94,6 @@ int failure(const std::string& line) {
     return 1;
 }
 
-// 1 to launchoptions::maxScale, written as one digit; 0 for anything else.
-int scaleOf(const std::string& text) {
-    if (text.size() != 1 || text[0] < '1' || text[0] > '0' + launchoptions::maxScale) {
-        return 0;
-    }
-    return text[0] - '0';
-}
-
 // Hands the options to the game program in its environment; the game reads
 // them at start. sdl12-compat is asked for its game-controller layout, the
 // one numbering the game knows for every pad SDL2 knows.
@@ -98,12 +107,38 @@ bool passOptions(bool fullscreen, int scale, bool mute) {
     if (scale != 0 && setenv(launchoptions::scaleVariable, std::to_string(scale).c_str(), 1) != 0) {
         return false;
     }
-    return setenv("SDL12COMPAT_USE_GAME_CONTROLLERS", "1", 1) == 0;
+    return launchoptions::askForGameControllerLayout();
 }
 
 bool isDirectory(const std::string& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// Unpacks the pack into a private directory, plays it there and ends as
+// the game ended; returns only when the game could not be started.
+int playPack(const std::string& pack, const std::string& game) {
+    const std::string shown = visibleText(pack);
+    PrivateWorldDir place;
+    if (!place.ready()) {
+        return failure(place.error());
+    }
+    PackReader reader(pack);
+    if (!reader.unpack(place.descriptor(), 0600)) {
+        return failure(shown + ": " + reader.problem());
+    }
+    if (!reader.ignored().empty()) {
+        std::fprintf(stderr, "ostravel: %s: %s\n", shown.c_str(), reader.ignored().c_str());
+    }
+    // Locked while the game runs, even should the launcher be killed.
+    place.lockOutlivesThisProgram();
+    std::string why;
+    const int status = gamechild::run(game, place.path(), why);
+    place.remove();
+    if (status < 0) {
+        return failure("cannot start " + game + ": " + why);
+    }
+    gamechild::endAs(status);
 }
 
 }  // namespace
@@ -130,10 +165,14 @@ int main(int argc, char** argv) {
         } else if (argument == "--mute" && !mute) {
             mute = true;
         } else if (argument == "--scale" && i + 1 < argc && scale == 0) {
-            scale = scaleOf(argv[++i]);
+            scale = launchoptions::scaleOf(argv[++i]);
             if (scale == 0) {
                 return usageError();
             }
+        } else if (!worldGiven && packrules::isPackName(argument) && argument[0] != '-') {
+            // A pack alone: what a file manager's "open with" gives.
+            world = argument;
+            worldGiven = true;
         } else {
             return usageError();
         }
@@ -158,16 +197,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    bool pack = false;
     if (worldGiven) {
         struct stat status {};
+        const bool packName = packrules::isPackName(world);
         if (stat(world.c_str(), &status) != 0) {
+            if (packName) {
+                return failure("no pack " + visibleText(world));
+            }
             return failure("no world directory " + world +
                            ": give --world a copy of the game's data folder");
         }
-        if (!S_ISDIR(status.st_mode)) {
+        pack = !S_ISDIR(status.st_mode) && packName;
+        if (!S_ISDIR(status.st_mode) && !pack) {
             return failure(world +
                            " is not a directory: give --world the folder that holds "
-                           "the world's level files and bitmaps");
+                           "the world's level files and bitmaps, or a pack "
+                           "(NAME.ostravel or NAME.zip)");
         }
     } else if (!isDirectory(data)) {
         return failure("the game's data is missing: no directory " + data +
@@ -177,6 +223,13 @@ int main(int argc, char** argv) {
         return failure("the game program is missing: no program " + game + "; reinstall Ostravel");
     }
 
+    if (pack) {
+        if (!passOptions(fullscreen, scale, mute)) {
+            return failure(std::string("cannot pass the options to the game: ") +
+                           std::strerror(errno));
+        }
+        return playPack(world, game);
+    }
     const std::string directory = worldGiven ? world : data;
     if (chdir(directory.c_str()) != 0) {
         return failure("cannot enter " + directory + ": " + std::strerror(errno));

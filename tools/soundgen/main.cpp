@@ -9,13 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "SoundSet.h"
 #include "ToolText.h"
+#include "common/ReadableFile.h"
 
 namespace fs = std::filesystem;
 
@@ -46,7 +45,7 @@ int check(const soundgen::SoundSet& sounds, const fs::path& data) {
         for (const std::string& name : names) {
             if (!fs::exists(data / name)) {
                 problems.push_back((data / name).string() + " is missing");
-            } else if (tooltext::readAll(data / name) != tooltext::readAll(fresh / name)) {
+            } else if (wholeFile(data / name) != wholeFile(fresh / name)) {
                 problems.push_back((data / name).string() +
                                    " differs from what the sound sources make");
             }

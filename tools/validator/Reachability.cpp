@@ -5,10 +5,9 @@
 
 #include "common/BoxTests.h"
 #include "common/GameCodes.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 #include "sprites/Sprite.h"
 #include "world/StartingItems.h"
-#include "world/Tile.h"
 
 namespace {
 
@@ -23,34 +22,34 @@ std::string at(int x, int y) {
 
 }  // namespace
 
-Reachability::Reachability(const LevelWorld& world, const SpriteSizes& sizes) {
+Reachability::Reachability(const WorldPlan& world, const SpriteSizes& sizes) {
     // His box takes its size when he is first drawn, at his start.
     const SDL_Rect startBox =
         drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
     playerSize = {startBox.w, startBox.h};
     for (int area = 0; area < game::areaCount; ++area) {
-        const AreaLevel& level = world.areas[area];
-        AreaWalls& walls = areas[area];
-        for (int k = 0; k < game::tileCount; ++k) {
-            walls.solid[k] = game::isSolidTileType(level.tiles[static_cast<std::size_t>(k)]);
-            walls.cellBoxes[k] = cellBox(k);
-            walls.anySolid = walls.anySolid || walls.solid[k];
-        }
+        const AreaPlan& level = world.areas[area];
+        AreaScene& scene = areas[area];
+        scene.walls = SolidTiles::ofMap(level.tiles);
         // Every person of an area stands where the file says: one box for all.
-        walls.hasNpc = level.hasNpc();
-        walls.npcBox = drawnBox(level.npc.x, level.npc.y, sizes.npc.w, sizes.npc.h);
+        scene.hasNpc = level.hasNpc();
+        scene.npcBox = drawnBox(level.npc.x, level.npc.y, sizes.npc.w, sizes.npc.h);
+        if (scene.hasNpc) {
+            // They share the box, so the first speaks for them all.
+            scene.people.push_back({scene.npcBox, {0}});
+        }
         Sprite npc;
         npc.setPosition(level.npc.x, level.npc.y);
-        walls.npcAt = {npc.x, npc.y};
+        scene.npcAt = {npc.x, npc.y};
     }
-    const AreaLevel& start = world.area(0, 0);
+    const AreaPlan& start = world.area(0, 0);
     for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
         const PictureSize& size = sizes.items[item.type];
-        itemBoxes.push_back(drawnBox(item.x, item.y, size.w, size.h));
+        items.push_back({m, drawnBox(item.x, item.y, size.w, size.h)});
         itemNames.push_back(item.name);
     }
-    itemTouched.assign(itemBoxes.size(), false);
+    itemTouched.assign(items.size(), false);
 }
 
 std::uint64_t Reachability::key(const Position& p) {
@@ -67,12 +66,6 @@ int Reachability::indexOf(const Position& position) {
         next.push_back({-1, -1, -1, -1});
     }
     return found->second;
-}
-
-bool Reachability::meetsWall(const AreaWalls& walls, SDL_Rect& box) const {
-    return meetsSolidTile(box, walls.anySolid, [&walls](int k) {
-        return walls.solid[k] ? &walls.cellBoxes[k] : nullptr;
-    });
 }
 
 Reachability::Position Reachability::step(const Position& from, int direction) {
@@ -99,26 +92,20 @@ Reachability::Position Reachability::step(const Position& from, int direction) {
         body.setPosition(target.x, target.y);
     }
 
-    // The frame update's steps for the player, in its order: NPCs talk and
-    // block, items are picked up, walls block, and a blocked step is undone.
+    // The player's turn of the frame update: people talk and block, items
+    // are touched, walls block, and a blocked step is undone.
     SDL_Rect box = *body.getBox();
     box.w = static_cast<Uint16>(playerSize.w);
     box.h = static_cast<Uint16>(playerSize.h);
-    const AreaWalls& walls = areas[area];
-    bool blocked = false;
-    if (walls.hasNpc && collides(walls.npcBox, box)) {
-        npcTalkedTo[area] = true;
-        blocked = true;
+    const AreaScene& scene = areas[area];
+    const bool home = area == levelfiles::areaIndex(0, 0);
+    const PlayerTurn turn =
+        playerTurn(box, false, scene.people, home ? items : noItems, scene.walls, false);
+    npcTalkedTo[area] = npcTalkedTo[area] || !turn.talking.empty();
+    for (int slot : turn.touched) {
+        itemTouched[static_cast<std::size_t>(slot)] = true;
     }
-    if (area == levelfiles::areaIndex(0, 0)) {
-        for (std::size_t m = 0; m < itemBoxes.size(); ++m) {
-            if (collides(box, itemBoxes[m])) {
-                itemTouched[m] = true;
-            }
-        }
-    }
-    blocked = meetsWall(walls, box) || blocked;
-    if (blocked) {
+    if (turn.undone) {
         body.setPosition(previous.x, previous.y);
     }
     return {area, body.x, body.y};
@@ -216,23 +203,23 @@ void Reachability::report(WorldVerdict& verdict) const {
         reached[p.area] = true;
     }
     for (int area = 0; area < game::areaCount; ++area) {
-        const AreaWalls& walls = areas[area];
+        const AreaScene& scene = areas[area];
         if (!reached[area]) {
             problems.push_back(areaName(area) + " cannot be reached from the start");
-        } else if (walls.hasNpc && !npcTalkedTo[area]) {
+        } else if (scene.hasNpc && !npcTalkedTo[area]) {
             problems.push_back("the NPC of " + areaName(area) + " at " +
-                               at(walls.npcAt.x, walls.npcAt.y) +
+                               at(scene.npcAt.x, scene.npcAt.y) +
                                " cannot be talked to: no reachable step touches it");
-            verdict.marks.push_back({area, walls.npcBox});
+            verdict.marks.push_back({area, scene.npcBox});
         }
     }
 
-    for (std::size_t m = 0; m < itemBoxes.size(); ++m) {
+    for (std::size_t m = 0; m < items.size(); ++m) {
         if (!itemTouched[m]) {
             problems.push_back("the starting item " + itemNames[m] + " at " +
-                               at(itemBoxes[m].x, itemBoxes[m].y) +
+                               at(items[m].box.x, items[m].box.y) +
                                " cannot be picked up: no reachable step touches it");
-            verdict.marks.push_back({levelfiles::areaIndex(0, 0), itemBoxes[m]});
+            verdict.marks.push_back({levelfiles::areaIndex(0, 0), items[m].box});
         }
     }
 

@@ -9,19 +9,20 @@
 #include "SDL.h"
 #include "WorldVerdict.h"
 #include "common/Constants.h"
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
+#include "engine/PlayerTurn.h"
 #include "sprites/Sprite.h"
 #include "world/LevelFiles.h"
+#include "world/SolidTiles.h"
 
 // Walks the world as the player can: from his start in area (0,0), one
 // arrow at a time, on the game's own move rule (edge changes, world
-// border, entry positions), his drawn box, and the frame update's rule for
-// walls and NPCs (a step that ends touching one is undone), through the
-// game's own collision test. Bad guys are left out: they move and can be
-// shot.
+// border, entry positions), his drawn box, and the player's turn of the
+// frame update (playerTurn: who talks, what he touches, whether his step is
+// undone). Bad guys are left out: they move and can be shot.
 class Reachability {
   public:
-    Reachability(const LevelWorld& world, const SpriteSizes& sizes);
+    Reachability(const WorldPlan& world, const SpriteSizes& sizes);
 
     void explore();
     // Adds a line (and a mark) for every area, starting item or NPC he
@@ -39,10 +40,11 @@ class Reachability {
         int x;
         int y;
     };
-    struct AreaWalls {
-        std::array<bool, game::tileCount> solid{};
-        std::array<SDL_Rect, game::tileCount> cellBoxes{};
-        bool anySolid = false;
+    // What stands in an area, as the player's turn sees it.
+    struct AreaScene {
+        SolidTiles walls;
+        // Its people, all on the one spot of the NPC file; none or one spot.
+        std::vector<PeopleSpot> people;
         bool hasNpc = false;
         SDL_Rect npcBox{};
         PixelPoint npcAt{0, 0};
@@ -51,15 +53,16 @@ class Reachability {
     // Where one arrow press takes him from a position, and what he touches
     // on the way.
     Position step(const Position& from, int direction);
-    bool meetsWall(const AreaWalls& walls, SDL_Rect& box) const;
     int indexOf(const Position& position);
     static std::uint64_t key(const Position& position);
     // Positions from which a walk back to area (0,0) exists.
     std::vector<bool> canGetBack() const;
 
-    std::array<AreaWalls, game::areaCount> areas;
-    std::vector<SDL_Rect> itemBoxes;
+    std::array<AreaScene, game::areaCount> areas;
+    // The starting items, as lying in area (0,0), with their slots.
+    std::vector<LyingItem> items;
     std::vector<std::string> itemNames;
+    const std::vector<LyingItem> noItems;
     PictureSize playerSize;
     // The player's body on his walk: placed as the game places him.
     Sprite body;

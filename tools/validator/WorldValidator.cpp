@@ -7,6 +7,7 @@
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
+#include "world/SolidTiles.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
 
@@ -25,26 +26,15 @@ std::string cellName(int k) {
            std::to_string(k / game::tileColumns);
 }
 
-bool walkable(const AreaLevel& area, int column, int row) {
+bool walkable(const AreaPlan& area, int column, int row) {
     return !game::isSolidTileType(
         area.tiles[static_cast<std::size_t>(row * game::tileColumns + column)]);
-}
-
-// The first solid tile the box touches by the game's collision test, or -1.
-int solidTileTouched(const AreaLevel& area, const SDL_Rect& box) {
-    for (int k = 0; k < game::tileCount; ++k) {
-        if (game::isSolidTileType(area.tiles[static_cast<std::size_t>(k)]) &&
-            collides(box, cellBox(k))) {
-            return k;
-        }
-    }
-    return -1;
 }
 
 // The checks on what the fields say, one world held in memory.
 class WorldChecks {
   public:
-    WorldChecks(const LevelWorld& world, const SpriteSizes& sizes, const std::string& where,
+    WorldChecks(const WorldPlan& world, const SpriteSizes& sizes, const std::string& where,
                 WorldVerdict& verdict)
         : world(world), sizes(sizes), where(where), verdict(verdict) {}
 
@@ -63,7 +53,7 @@ class WorldChecks {
         return where + levelfiles::fileName(column, row, kind);
     }
 
-    const LevelWorld& world;
+    const WorldPlan& world;
     const SpriteSizes& sizes;
     const std::string& where;
     WorldVerdict& verdict;
@@ -73,7 +63,7 @@ bool WorldChecks::checkFields() {
     bool usable = true;
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& area = world.area(column, row);
+            const AreaPlan& area = world.area(column, row);
             for (int k = 0; k < game::tileCount; ++k) {
                 const int type = area.tiles[static_cast<std::size_t>(k)];
                 if (type < 0 || type >= game::tileTypeCount) {
@@ -112,7 +102,7 @@ void WorldChecks::checkBorder() {
     // of the last, the left of the first column and the right of the last.
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& area = world.area(column, row);
+            const AreaPlan& area = world.area(column, row);
             auto open = [&](const char* side, int tileColumn, int tileRow) {
                 if (walkable(area, tileColumn, tileRow)) {
                     problem(areaName(column, row) + ": the world's " + side +
@@ -150,8 +140,8 @@ void WorldChecks::checkPassages() {
     const int bottom = game::tileRows - 1;
     for (int column = 0; column + 1 < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& west = world.area(column, row);
-            const AreaLevel& east = world.area(column + 1, row);
+            const AreaPlan& west = world.area(column, row);
+            const AreaPlan& east = world.area(column + 1, row);
             int passages = 0;
             for (int r = 0; r < game::tileRows; ++r) {
                 const bool westOpen = walkable(west, last - 1, r) && walkable(west, last, r);
@@ -174,8 +164,8 @@ void WorldChecks::checkPassages() {
     }
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row + 1 < game::worldRows; ++row) {
-            const AreaLevel& north = world.area(column, row);
-            const AreaLevel& south = world.area(column, row + 1);
+            const AreaPlan& north = world.area(column, row);
+            const AreaPlan& south = world.area(column, row + 1);
             int passages = 0;
             for (int c = 0; c < game::tileColumns; ++c) {
                 const bool northOpen = walkable(north, c, bottom - 1) && walkable(north, c, bottom);
@@ -201,7 +191,7 @@ void WorldChecks::checkPassages() {
 void WorldChecks::checkSprites() {
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
-            const AreaLevel& area = world.area(column, row);
+            const AreaPlan& area = world.area(column, row);
             if (!area.hasNpc()) {
                 continue;
             }
@@ -216,7 +206,7 @@ void WorldChecks::checkSprites() {
                         std::to_string(game::playFieldHeight - 1) +
                         "): the player would bump into it everywhere");
                 mark(column, row, box);
-            } else if (const int k = solidTileTouched(area, box); k >= 0) {
+            } else if (const int k = SolidTiles::ofMap(area.tiles).met(box); k >= 0) {
                 problem("the NPC of " + areaName(column, row) + " at " + at(x, y) +
                         " stands on a solid tile (" + cellName(k) + ")");
                 mark(column, row, box);
@@ -224,12 +214,13 @@ void WorldChecks::checkSprites() {
         }
     }
 
-    const AreaLevel& start = world.area(0, 0);
+    const AreaPlan& start = world.area(0, 0);
+    const SolidTiles startWalls = SolidTiles::ofMap(start.tiles);
     for (int m = 0; m < startingItemsPlaced(start.counts.itemSlots); ++m) {
         const StartingItem& item = startingItems[m];
         const PictureSize& size = sizes.items[item.type];
         const SDL_Rect box = drawnBox(item.x, item.y, size.w, size.h);
-        if (const int k = solidTileTouched(start, box); k >= 0) {
+        if (const int k = startWalls.met(box); k >= 0) {
             problem(std::string("the starting item ") + item.name + " at " + at(item.x, item.y) +
                     " lies on a solid tile (" + cellName(k) + ")");
             mark(0, 0, box);
@@ -238,7 +229,7 @@ void WorldChecks::checkSprites() {
 
     const SDL_Rect player =
         drawnBox(game::playerStartX, game::playerStartY, sizes.player.w, sizes.player.h);
-    if (const int k = solidTileTouched(start, player); k >= 0) {
+    if (const int k = startWalls.met(player); k >= 0) {
         problem("the player's start " + at(game::playerStartX, game::playerStartY) +
                 " touches a solid tile (" + cellName(k) + ")");
         mark(0, 0, player);
@@ -275,7 +266,7 @@ std::vector<std::string> WorldValidator::run() {
     return problems;
 }
 
-WorldVerdict WorldValidator::check(const LevelWorld& world, const SpriteSizes& sizes,
+WorldVerdict WorldValidator::check(const WorldPlan& world, const SpriteSizes& sizes,
                                    const std::string& where) {
     WorldVerdict verdict;
     for (auto& cells : verdict.reached) {

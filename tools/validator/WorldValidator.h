@@ -24,7 +24,7 @@ class WorldValidator {
     // The checks on a world held in memory, as an editor has it: no window,
     // no change of directory, no file read or written. File names in the
     // problems are prefixed with `where`.
-    static WorldVerdict check(const LevelWorld& world, const SpriteSizes& sizes,
+    static WorldVerdict check(const WorldPlan& world, const SpriteSizes& sizes,
                               const std::string& where = "");
 
   private:

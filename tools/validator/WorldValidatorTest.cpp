@@ -204,8 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"level11.map: cell 43 (column 3, row 2) holds 37"}},
         BrokenWorld{"ShortMap",
                     [](const WorldCopy& w) {
-                        std::ifstream in(w.path("level20.map"));
-                        std::string text((std::istreambuf_iterator<char>(in)), {});
+                        const std::string text = testsupport::bytesOf(w.path("level20.map"));
                         w.write("level20.map", text.substr(0, text.rfind(' ')));
                     },
                     {"level20.map: holds 259 tile numbers"}},
@@ -242,7 +241,7 @@ TEST(WorldMapTest, DrawsAWorldWithDamagedBitmaps) {
 
 TEST(WorldValidatorTest, ChecksAWorldInMemoryWithoutAWindowADirectoryChangeOrAFile) {
     WorldCopy world;
-    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    WorldPlan levels = levelfiles::readWorld(world.root().string());
     const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
     // An edit not saved: wall in the player's start.
     levels.area(0, 0).tiles[1 * 20 + 13] = 1;
@@ -267,7 +266,7 @@ TEST(WorldValidatorTest, ChecksAWorldInMemoryWithoutAWindowADirectoryChangeOrAFi
 
 TEST(WorldValidatorTest, TheVerdictShowsWhereThePlayerCanGoAndWhereTheProblemsAre) {
     WorldCopy world;
-    LevelWorld levels = levelfiles::readWorld(world.root().string());
+    WorldPlan levels = levelfiles::readWorld(world.root().string());
     const SpriteSizes sizes = SpriteSizes::fromDirectory(world.root().string());
     const WorldVerdict sound = WorldValidator::check(levels, sizes);
     EXPECT_EQ(sound.problems.size(), 0u);

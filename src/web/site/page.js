@@ -1,8 +1,9 @@
 // The page around the game: the console beside the canvas, the loading
 // indicator, the Quit and Play again buttons and the keys. Loaded first,
 // before the touch controls (touch.js), the layout (layout.js), the offline
-// copy (offline.js), the world (world.js) and the game (game.js), which both
-// take their settings from Module.
+// copy (offline.js), the world (packs.js: a world kept in the browser, or
+// the built-in world.js) and the game (game.js), which take their settings
+// from Module.
 'use strict';
 
 // What the people in the world say comes in these lines; everything else the
@@ -11,7 +12,7 @@ var talkPrefixes = ['NPC NUM : ', 'NPC TEXT: '];
 
 // What the page knows of the game, for the player and for the tests.
 var ostravel = {
-  state: 'loading',  // then 'running', then 'ended'
+  state: 'loading',  // then 'running', then 'ended'; or 'failed': no world
   exitStatus: null,
   log: null,         // every game line, in order (gameLog below)
   frames: 0,
@@ -281,6 +282,11 @@ function afterFirstFrame() {
 }
 
 function fetchSounds() {
+  // A world opened from a pack or a folder brought its sounds with it.
+  if (typeof packs !== 'undefined' && packs.world) {
+    Module['soundsArrived']();
+    return;
+  }
   fetch('sounds.json').then(function(response) {
     return response.json();
   }).then(function(contents) {
@@ -327,6 +333,20 @@ var gameModule = fetch('game.wasm', { credentials: 'same-origin' }).then(functio
   });
 });
 
+// The world could not be loaded: world.js says so when its package cannot
+// be fetched or is not the one it was packed with (empty, cut short). The
+// game never starts; the status line says why instead of "Loading the
+// world..." for ever.
+function worldFailed(why) {
+  if (ostravel.state !== 'loading') {
+    return;
+  }
+  ostravel.state = 'failed';
+  var status = document.getElementById('loading');
+  status.textContent = 'The world could not be loaded: ' + why + '. Reload the page to try again.';
+  status.hidden = false;
+}
+
 var Module = {
   canvas: document.getElementById('canvas'),
   instantiateWasm: function(imports, receive) {
@@ -369,6 +389,10 @@ var Module = {
     }
   },
   onExit: gameEnded,
+  worldFailed: worldFailed,
+  // The sounds are .wav files the game reads and checks itself: the preload
+  // plugins must not turn them into <audio> elements.
+  noAudioDecoding: true,
   // Called by the game when its sound opens and whenever M turns it off or on.
   onSoundState: function(muted) {
     var button = document.getElementById('sound');

@@ -66,7 +66,7 @@ var pageKeys = {
 // and up when the press ends. A shorter press does nothing. One guard serves
 // every source: begin(source) and end(source) for each.
 var restartGuard = {
-  holdMs: 500,
+  holdMs: @restartHoldMilliseconds@,  // the game's restart hold, written in by tools/web.sh
   sources: {},  // source -> 'arming' | 'fired'
   timer: null,
   onChange: null,  // function(state): 'idle', 'arming' or 'fired', for the page

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "SpriteScene.h"
-#include "engine/CoverMap.h"
+#include "engine/RepeatedDraws.h"
 
 using namespace testsupport;
 
@@ -17,7 +17,7 @@ std::vector<Uint8> pixelsOf(SDL_Surface* screen) {
 
 }  // namespace
 
-class CoverMapTest : public SpriteScene {
+class RepeatedDrawsTest : public SpriteScene {
   protected:
     // Sprites piled on and next to each other, in the same picture or
     // another, over the screen's edges and the 64-pixel words of a screen
@@ -76,8 +76,9 @@ class CoverMapTest : public SpriteScene {
     }
 };
 
-TEST_F(CoverMapTest, LeavesOutOnlyWhatLaterDrawsPaintOverAndWritesEveryBoxAsTheBlitWould) {
+TEST_F(RepeatedDrawsTest, LeavesOutOnlyRepeatedDrawsAndWritesEveryBoxAsTheBlitWould) {
     const Uint32 black = SDL_MapRGB(screen->format, 0, 0, 0);
+    int leftOut = 0;
     for (unsigned seed = 1; seed <= 30; ++seed) {
         std::vector<std::unique_ptr<Sprite>> sprites = scene(seed);
         std::vector<Sprite*> order;
@@ -100,9 +101,11 @@ TEST_F(CoverMapTest, LeavesOutOnlyWhatLaterDrawsPaintOverAndWritesEveryBoxAsTheB
             }
         }
 
+        for (std::size_t k = 0; k + 1 < order.size(); ++k) {
+            leftOut += repeatsDraw(*order[k], *order[k + 1], screen) ? 1 : 0;
+        }
         SDL_FillRect(screen, nullptr, black);
-        CoverMap coverMap;
-        coverMap.draw(order, screen);
+        drawLeavingOutRepeats(order, screen);
         ASSERT_TRUE(pixelsOf(screen) == expected) << "scene " << seed;
         std::size_t next = 0;
         for (Sprite* sprite : order) {
@@ -116,4 +119,6 @@ TEST_F(CoverMapTest, LeavesOutOnlyWhatLaterDrawsPaintOverAndWritesEveryBoxAsTheB
             }
         }
     }
+    // The scenes hold repeats: the same picture right on the one before it.
+    EXPECT_GT(leftOut, 0);
 }

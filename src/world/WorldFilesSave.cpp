@@ -1,4 +1,4 @@
-#include "world/WorldSave.h"
+#include "world/WorldFilesSave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,9 @@
 #include <set>
 
 #include "common/ReadableFile.h"
+#include "world/WorldFiles.h"
 
 namespace {
-
-WorldSave::StepHook renameHook = nullptr;
 
 std::string systemError() {
     return std::strerror(errno);
@@ -32,20 +31,68 @@ std::string temporaryFor(const std::string& target) {
     return parentOf(target) + "/." + path.filename().string() + ".ostravel-new";
 }
 
-const char* kindOf(mode_t mode) {
-    if (S_ISDIR(mode)) {
-        return "a directory";
+// The directory's real path with a slash at its end ("" when it cannot be
+// resolved), to tell what lies inside it.
+std::string realDirectory(const std::string& directory) {
+    char resolved[PATH_MAX];
+    if (realpath(directory.c_str(), resolved) == nullptr) {
+        return "";
     }
-    if (S_ISFIFO(mode)) {
-        return "a named pipe (FIFO)";
+    std::string real = resolved;
+    if (real.back() != '/') {
+        real += '/';
     }
-    if (S_ISCHR(mode) || S_ISBLK(mode)) {
-        return "a device";
+    return real;
+}
+
+bool inside(const std::string& realDir, const std::string& resolved) {
+    return !realDir.empty() && resolved.size() > realDir.size() &&
+           resolved.compare(0, realDir.size(), realDir) == 0;
+}
+
+bool isWorldFile(const std::string& name) {
+    for (const WorldFile& file : worldfiles::all()) {
+        if (file.name == name) {
+            return true;
+        }
     }
-    if (S_ISSOCK(mode)) {
-        return "a socket";
+    return false;
+}
+
+// Where a save of the named file writes its temporary file: beside the
+// file, or beside a link's target when that target lies inside the
+// directory. False for a link leading outside or to nothing, which no save
+// writes through.
+bool temporaryOf(const std::string& directory, const std::string& realDir, const std::string& name,
+                 std::string& temporary) {
+    const std::string path = directory + "/" + name;
+    struct stat link {};
+    if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+        temporary = temporaryFor(path);
+        return true;
     }
-    return "not a regular file";
+    char resolved[PATH_MAX];
+    if (realpath(path.c_str(), resolved) == nullptr || !inside(realDir, resolved)) {
+        return false;
+    }
+    temporary = temporaryFor(resolved);
+    return true;
+}
+
+// Removes path only when it is a regular file.
+bool removeRegular(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && unlink(path.c_str()) == 0;
+}
+
+// Why a save cannot go on when a directory stands where it writes a file.
+std::string blockedBy(const std::string& path) {
+    return "the directory " + path + " blocks saving; remove it";
+}
+
+bool isDirectory(const std::string& path) {
+    struct stat info {};
+    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 bool writeAll(int fd, const std::string& content) {
@@ -78,7 +125,9 @@ bool writeSynced(const std::string& path, const std::string& content, mode_t mod
     unlink(path.c_str());
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
-        error = "cannot write in " + parentOf(path) + ": " + systemError();
+        const std::string why = systemError();
+        error =
+            isDirectory(path) ? blockedBy(path) : "cannot write in " + parentOf(path) + ": " + why;
         return false;
     }
     const bool written =
@@ -95,17 +144,13 @@ bool writeSynced(const std::string& path, const std::string& content, mode_t mod
 
 }  // namespace
 
-WorldSave::WorldSave(std::string directory) : dir(std::move(directory)) {}
+WorldFilesSave::WorldFilesSave(std::string directory) : dir(std::move(directory)) {}
 
-void WorldSave::add(const std::string& name, std::string content) {
+void WorldFilesSave::add(const std::string& name, std::string content) {
     entries.push_back({name, std::move(content), "", "", false, 0});
 }
 
-void WorldSave::setRenameHook(StepHook hook) {
-    renameHook = hook;
-}
-
-bool WorldSave::prepare(Entry& entry, std::string& error) const {
+bool WorldFilesSave::prepare(Entry& entry, std::string& error) const {
     const std::string path = dir + "/" + entry.name;
     struct stat link {};
     if (lstat(path.c_str(), &link) != 0) {
@@ -133,8 +178,12 @@ bool WorldSave::prepare(Entry& entry, std::string& error) const {
             return false;
         }
         if (!S_ISREG(target.st_mode)) {
-            error = path + " is a link to " + resolved + ", " + kindOf(target.st_mode) +
+            error = path + " is a link to " + resolved + ", " + fileKind(target.st_mode) +
                     ", not a regular file";
+            return false;
+        }
+        if (!inside(realDirectory(dir), resolved)) {
+            error = path + " links outside the world; not written";
             return false;
         }
         entry.target = resolved;
@@ -153,7 +202,7 @@ bool WorldSave::prepare(Entry& entry, std::string& error) const {
     return true;
 }
 
-bool WorldSave::writeJournal(const std::string& phase, std::string& error) const {
+bool WorldFilesSave::writeJournal(const std::string& phase, std::string& error) const {
     std::string text = phase + "\n";
     for (const Entry& entry : entries) {
         text += entry.name + "\t" + entry.temporary + "\n";
@@ -164,7 +213,8 @@ bool WorldSave::writeJournal(const std::string& phase, std::string& error) const
         return false;
     }
     if (std::rename(fresh.c_str(), journal.c_str()) != 0) {
-        error = "cannot write in " + dir + ": " + systemError();
+        const std::string why = systemError();
+        error = isDirectory(journal) ? blockedBy(journal) : "cannot write in " + dir + ": " + why;
         unlink(fresh.c_str());
         return false;
     }
@@ -172,7 +222,7 @@ bool WorldSave::writeJournal(const std::string& phase, std::string& error) const
     return true;
 }
 
-void WorldSave::removeTemporaries() const {
+void WorldFilesSave::removeTemporaries() const {
     for (const Entry& entry : entries) {
         if (!entry.temporary.empty()) {
             unlink(entry.temporary.c_str());
@@ -182,7 +232,7 @@ void WorldSave::removeTemporaries() const {
     syncDirectory(dir);
 }
 
-bool WorldSave::commit(std::string& error) {
+bool WorldFilesSave::commit(std::string& error) {
     done.clear();
     for (Entry& entry : entries) {
         if (!prepare(entry, error)) {
@@ -214,9 +264,6 @@ bool WorldSave::commit(std::string& error) {
     }
     std::set<std::string> directories = {dir};
     for (std::size_t k = 0; k < entries.size(); ++k) {
-        if (renameHook != nullptr) {
-            renameHook(k);
-        }
         const Entry& entry = entries[k];
         if (std::rename(entry.temporary.c_str(), entry.target.c_str()) != 0) {
             error = "cannot replace " + entry.target + ": " + systemError();
@@ -226,9 +273,6 @@ bool WorldSave::commit(std::string& error) {
         directories.insert(parentOf(entry.target));
         done.push_back(entry.name);
     }
-    if (renameHook != nullptr) {
-        renameHook(entries.size());
-    }
     for (const std::string& directory : directories) {
         syncDirectory(directory);
     }
@@ -237,40 +281,105 @@ bool WorldSave::commit(std::string& error) {
     return true;
 }
 
-WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
+bool WorldFilesSave::linksOutside(const std::string& directory, const std::string& name) {
+    const std::string path = directory + "/" + name;
+    struct stat link {};
+    char resolved[PATH_MAX];
+    // A link to nothing is refused by the save as it stands.
+    return lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+           realpath(path.c_str(), resolved) != nullptr &&
+           !inside(realDirectory(directory), resolved);
+}
+
+WorldFilesSave::Leftovers WorldFilesSave::recover(const std::string& directory) {
     Leftovers left;
     const std::string journal = directory + "/" + journalName;
     // A journal cut short while written never named a temporary file.
-    unlink((journal + ".new").c_str());
-    ReadableFile file(journal);
-    if (!file.isOpen() || file.isDirectory()) {
+    removeRegular(journal + ".new");
+
+    // Only a regular file of a size a save writes is read, and never
+    // whole: what stands in the journal's place may be anything.
+    struct stat seen {};
+    if (lstat(journal.c_str(), &seen) != 0) {
+        // None, or a directory that cannot be looked into (which the
+        // caller finds for itself).
         return left;
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(file.release(), std::fclose);
-    if (!stream) {
+    const auto tooLarge = [&](off_t size) {
+        return "is larger than " + std::to_string(journalLimit / 1024) + " KB (" +
+               std::to_string(size) + " bytes)";
+    };
+    if (!S_ISREG(seen.st_mode)) {
+        left.journalIsDirectory = S_ISDIR(seen.st_mode);
+        left.journalNotRead = std::string("is ") + fileKind(seen.st_mode);
+        return left;
+    }
+    if (static_cast<std::size_t>(seen.st_size) > journalLimit) {
+        left.journalNotRead = tooLarge(seen.st_size);
+        return left;
+    }
+    ReadableFile file(journal);
+    if (file.state() == ReadableFile::State::Missing) {
+        return left;
+    }
+    if (!file.isOpen()) {
+        left.journalNotRead = "cannot be read (" + file.reason() + ")";
+        return left;
+    }
+    if (!S_ISREG(file.info().st_mode) || file.info().st_ino != seen.st_ino ||
+        file.info().st_dev != seen.st_dev) {
+        left.journalNotRead = "changed while it was opened";
+        return left;
+    }
+    std::string text;
+    if (!file.readAll(text, journalLimit)) {
+        left.journalNotRead = "cannot be read (" + systemError() + ")";
+        return left;
+    }
+    if (text.size() > journalLimit) {
+        left.journalNotRead = tooLarge(static_cast<off_t>(text.size()));
         return left;
     }
     left.found = true;
-    std::string text;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, stream.get())) > 0) {
-        text.append(buffer, n);
-    }
-    std::size_t start = text.find('\n');
-    left.renaming = text.compare(0, start, "renaming") == 0;
-    while (start != std::string::npos && start + 1 < text.size()) {
-        const std::size_t end = text.find('\n', start + 1);
-        const std::string line = text.substr(start + 1, end - start - 1);
-        start = end;
-        const std::size_t tab = line.find('\t');
-        if (tab == std::string::npos) {
+
+    const std::string realDir = realDirectory(directory);
+    std::set<std::string> named;
+    bool phase = true;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (phase) {
+            phase = false;
+            left.renaming = line == "renaming";
+            if (!left.renaming && line != "writing") {
+                ++left.ignoredLines;
+            }
             continue;
         }
-        const std::string name = line.substr(0, tab);
-        const std::string temporary = line.substr(tab + 1);
+        if (line.empty()) {
+            continue;
+        }
+        // "name<TAB>temporary": the temporary's path is for a reader's
+        // eyes; the save's rule says where it is.
+        const std::string name = line.substr(0, line.find('\t'));
+        std::string temporary;
+        if (!isWorldFile(name) || !named.insert(name).second ||
+            !temporaryOf(directory, realDir, name, temporary)) {
+            ++left.ignoredLines;
+            continue;
+        }
+        ++left.entries;
         struct stat info {};
         const bool temporaryThere = lstat(temporary.c_str(), &info) == 0;
+        if (temporaryThere && !S_ISREG(info.st_mode)) {
+            left.leftAlone.push_back(temporary);
+            continue;
+        }
         if (temporaryThere && unlink(temporary.c_str()) == 0) {
             ++left.temporaryFilesRemoved;
         }
@@ -278,7 +387,11 @@ WorldSave::Leftovers WorldSave::recover(const std::string& directory) {
             (temporaryThere ? left.notReplaced : left.replaced).push_back(name);
         }
     }
-    unlink(journal.c_str());
+    struct stat now {};
+    if (lstat(journal.c_str(), &now) == 0 && now.st_ino == seen.st_ino &&
+        now.st_dev == seen.st_dev && S_ISREG(now.st_mode)) {
+        unlink(journal.c_str());
+    }
     syncDirectory(directory);
     return left;
 }

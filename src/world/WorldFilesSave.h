@@ -11,13 +11,15 @@
 // Every new file is first written and synced under a temporary name beside
 // the file it replaces; only when all of them are ready are they renamed
 // over the old files, one by one in the order they were added. A file that
-// is a symbolic link stays one: its target gets the new content (the
-// temporary file is written beside the target). A journal in the directory
-// names the temporary files while any exist, so a save cut short (a crash,
-// a kill, a power cut) is found and tidied up by the next `recover`.
-class WorldSave {
+// is a symbolic link to a file inside the directory stays one: its target
+// gets the new content (the temporary file is written beside the target). A
+// link whose target lies outside the directory is never written through. A
+// journal in the directory names the files being saved while any temporary
+// exists, so a save cut short (a crash, a kill, a power cut) is found and
+// tidied up by the next `recover`.
+class WorldFilesSave {
   public:
-    explicit WorldSave(std::string directory);
+    explicit WorldFilesSave(std::string directory);
 
     // A file to replace (or create): its name in the directory and content.
     void add(const std::string& name, std::string content);
@@ -30,25 +32,44 @@ class WorldSave {
 
     // What a save cut short left behind, found by recover().
     struct Leftovers {
+        // Whether a journal was read (it may still name nothing of ours).
         bool found = false;
         // Whether the renames had begun (else nothing was replaced).
         bool renaming = false;
+        // The journal's lines that name a file of the world, each once.
+        std::size_t entries = 0;
         std::vector<std::string> replaced;
         std::vector<std::string> notReplaced;
         std::size_t temporaryFilesRemoved = 0;
+        // Lines that name no file of the world (or one already named), and
+        // what the first line says when it is no phase the save writes.
+        std::size_t ignoredLines = 0;
+        // Temporary paths, worked out from the names, where something other
+        // than a regular file stands: never removed.
+        std::vector<std::string> leftAlone;
+        // Why the journal itself was not read ("" when it was, or when there
+        // is none): "is a symbolic link", "cannot be read (Permission
+        // denied)", "is larger than 64 KB (N bytes)"... It is then left as
+        // it is, and nothing in the world is touched.
+        std::string journalNotRead;
+        bool journalIsDirectory = false;
     };
     // Removes the temporary files of a save cut short in directory and
-    // tells what it had replaced.
+    // tells what it had replaced. The journal is a file of the world, so
+    // anyone may have written it: only its names of the world's own files
+    // count, each temporary path is worked out from the name by the save's
+    // own rule (never taken from the journal), and only a regular file of
+    // exactly that path is removed.
     static Leftovers recover(const std::string& directory);
+
+    // Whether the file of that name in directory is a symbolic link whose
+    // target lies outside the directory: a save never writes through one.
+    static bool linksOutside(const std::string& directory, const std::string& name);
 
     // The journal's name in the directory.
     static constexpr const char* journalName = ".ostravel-save";
-
-    // For tests: called before each rename with its number, and once more
-    // after the last with the number of files, so a test can stop a save
-    // at any point.
-    using StepHook = void (*)(std::size_t step);
-    static void setRenameHook(StepHook hook);
+    // A journal larger than this is no journal a save wrote, and is never read.
+    static constexpr std::size_t journalLimit = 64 * 1024;
 
   private:
     struct Entry {

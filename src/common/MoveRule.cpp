@@ -1,4 +1,4 @@
-#include "engine/MoveRule.h"
+#include "common/MoveRule.h"
 
 #include "common/Constants.h"
 #include "common/GameCodes.h"

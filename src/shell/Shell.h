@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/GameEvents.h"
+#include "shell/Gamepad.h"
+#include "shell/LaunchOptions.h"
+#include "shell/SoundPlayer.h"
+
+// What the shell keeps from one frame to the next: the launch options, the
+// pad's held state and the sound with its cues. main owns the one Shell and
+// keeps it in the program-wide `shell`, beside `engine` (shell/Input.h);
+// the Engine tells it the game's events, which it passes to the sound, and
+// the frame loop and handleEvents tell it what the shell itself does.
+class Shell final : public GameEventListener {
+  public:
+    Shell(const LaunchOptions& options, const PadLayout& layout);
+
+    // After the video, as SDL_mixer wants; the game plays on silently when
+    // there is no sound.
+    void openSound();
+
+    void hear(GameEvent event) override;
+    // M: all sound off, or on again.
+    void toggleSound();
+    // R: the game starts afresh after this frame.
+    void restarted();
+    // A frame has been updated, drawn and shown.
+    void frameDone();
+
+    const LaunchOptions options;
+    Gamepad pad;
+    // Null until openSound; silent when it could not open.
+    std::unique_ptr<SoundPlayer> sound;
+
+  private:
+    // The sound, while it is open: only then is it told anything.
+    SoundPlayer* heard() const;
+};
