@@ -7,7 +7,10 @@
         and it does not hold the world.
     web_publish.py pack WORLD_DIR NEW_SITE NAME...
         packs the world's files NAME... (the world's file list) into
-        NEW_SITE/world.data and its loader NEW_SITE/world.js.
+        NEW_SITE/world.data and its loader NEW_SITE/world.js, all but its
+        sounds (.wav), which go into NEW_SITE/sounds.data with their table
+        NEW_SITE/sounds.json ({"files": [{"name", "start", "end"}]}): the
+        page fetches them after the game's first frame.
     web_publish.py swap NEW_SITE SITE_DIR
         puts the finished NEW_SITE in SITE_DIR's place in one step and
         removes the build it replaces.
@@ -19,6 +22,7 @@ else by a listed name is refused, and then nothing is published."""
 import ctypes
 import errno
 import hashlib
+import json
 import os
 import re
 import shutil
@@ -29,8 +33,9 @@ import tempfile
 
 PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 # What a build writes beside the page's own files (PAGE_DIR).
-BUILT_FILES = ("game.js", "game.wasm", "world.data", "world.js", "sw.js", "pack_check.js",
-               "pack_check.wasm", "zip-core.min.js", "zip-core.LICENSE.txt")
+BUILT_FILES = ("game.js", "game.wasm", "world.data", "world.js", "sounds.data", "sounds.json",
+               "sw.js", "pack_check.js", "pack_check.wasm", "zip-core.min.js",
+               "zip-core.LICENSE.txt")
 PLAIN_NAME = re.compile(r"[A-Za-z0-9_][A-Za-z0-9_.-]*\Z")
 
 
@@ -158,6 +163,9 @@ def pack(world, site, names):
                 refused.append("Refused %s: %s." % (name, why))
         if refused:
             sys.exit("\n".join(refused))
+        sounds = [name for name in taken if name.endswith(".wav")]
+        taken = [name for name in taken if not name.endswith(".wav")]
+        pack_sounds(os.path.join(staging, "files"), sounds, site)
         if not taken:
             # Nothing to pack: the game starts and refuses, as it does on the desktop.
             print("No world files in %s: the page will show the game's refusal." % world,
@@ -179,6 +187,19 @@ def pack(world, site, names):
         finish_loader(os.path.join(staging, "world.js"), os.path.join(staging, "world.data"))
         for output in ("world.data", "world.js"):
             os.replace(os.path.join(staging, output), os.path.join(site, output))
+
+
+def pack_sounds(files, names, site):
+    table, data = [], bytearray()
+    for name in names:
+        with open(os.path.join(files, name), "rb") as f:
+            content = f.read()
+        table.append({"name": name, "start": len(data), "end": len(data) + len(content)})
+        data += content
+    with open(os.path.join(site, "sounds.data"), "wb") as f:
+        f.write(data)
+    with open(os.path.join(site, "sounds.json"), "w") as f:
+        json.dump({"files": table}, f)
 
 
 def exchange(first, second):

@@ -4,6 +4,10 @@ namespace audiooutlet {
 
 void opened() {}
 
+bool soundsArrived() {
+    return true;
+}
+
 bool mayStart() {
     return true;
 }

@@ -9,6 +9,10 @@ namespace audiooutlet {
 
 // The mixer has opened.
 void opened();
+// Whether the world's sound files are there to be read: always on the
+// desktop; in the page only once they have been fetched, after the first
+// frame, so that the game starts without waiting for them.
+bool soundsArrived();
 // Whether a sound started now is heard now.
 bool mayStart();
 // The sound was turned off or on (or opened so).

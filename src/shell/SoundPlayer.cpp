@@ -45,7 +45,10 @@ SoundPlayer::SoundPlayer(bool muted) : muted(muted) {
     open = true;
     Mix_AllocateChannels(effectChannels + 1);
     Mix_ReserveChannels(1);
-    loadSounds();
+    if (audiooutlet::soundsArrived()) {
+        loaded = true;
+        loadSounds();
+    }
     audiooutlet::opened();
     audiooutlet::showState(muted);
     if (!muted && audiooutlet::mayStart()) {
@@ -137,6 +140,12 @@ void SoundPlayer::frameDone() {
 }
 
 void SoundPlayer::play(const char* sound) {
+    if (!loaded && audiooutlet::soundsArrived()) {
+        loaded = true;
+        loadSounds();
+        // A theme started before had nothing to play.
+        themeStarted = false;
+    }
     if (muted || !audiooutlet::mayStart()) {
         return;
     }

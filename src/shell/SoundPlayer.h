@@ -65,6 +65,9 @@ class SoundPlayer : public GameEventListener {
     // The theme starts with the sound, or at the first event the sound may
     // be heard in (in the page, once the player has acted).
     bool themeStarted = false;
+    // The sound files are read once they are there (in the page, after the
+    // first frame); until then every cue passes in silence.
+    bool loaded = false;
     SoundCues cues;
     std::vector<std::pair<std::string, ChunkPtr>> chunks;
     std::string said;

@@ -5,19 +5,32 @@
 #include "shell/AudioOutlet.h"
 
 extern "C" {
-void web_audio_open();
-int web_audio_running();
+void web_audio_open(int* running, int* arrived);
 void web_sound_state(int muted);
 }
+
+namespace {
+
+// Whether the page's AudioContext runs, and whether the world's sound files
+// have been fetched: web_audio.js writes them as they change, so that asking
+// costs the frame nothing.
+int running = 0;
+int arrived = 0;
+
+}  // namespace
 
 namespace audiooutlet {
 
 void opened() {
-    web_audio_open();
+    web_audio_open(&running, &arrived);
+}
+
+bool soundsArrived() {
+    return arrived != 0;
 }
 
 bool mayStart() {
-    return web_audio_running() != 0;
+    return running != 0;
 }
 
 void showState(bool muted) {

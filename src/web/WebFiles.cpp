@@ -10,7 +10,7 @@
 #include "SDL.h"
 
 extern "C" {
-// emscripten_sdl.js: the picture the browser decoded from that file as a surface, or
+// sdl12.js: the picture the browser decoded from that file as a surface, or
 // null.
 SDL_Surface* web_load_picture(const char* name);
 }

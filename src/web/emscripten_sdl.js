@@ -25,8 +25,6 @@ if (EMSCRIPTEN_VERSION !== emscriptenSdlWrittenFor) {
 var LibraryEmscriptenSdl = {
   // Emscripten's own definitions, kept under names of ours before the other
   // files of this layer replace them.
-  web_em_fill_rect: LibraryManager.library.SDL_FillRect,
-  web_em_fill_rect__deps: ['$SDL'],
   web_em_lock_surface: LibraryManager.library.SDL_LockSurface,
   web_em_lock_surface__deps: ['$SDL'],
   web_em_unlock_surface: LibraryManager.library.SDL_UnlockSurface,
@@ -35,6 +33,12 @@ var LibraryEmscriptenSdl = {
   web_em_init__deps: LibraryManager.library.SDL_Init__deps.concat(['$SDL']),
   web_em_img_load_rw: LibraryManager.library.IMG_Load_RW,
   web_em_img_load_rw__deps: LibraryManager.library.IMG_Load_RW__deps.concat(['$SDL']),
+  web_em_free_surface: LibraryManager.library.SDL_FreeSurface,
+  web_em_free_surface__deps: ['$SDL'],
+  web_em_num_joysticks: LibraryManager.library.SDL_NumJoysticks,
+  web_em_num_joysticks__deps: ['$SDL'],
+  web_em_play_channel: LibraryManager.library.Mix_PlayChannel,
+  web_em_play_channel__deps: ['$SDL'],
 
   // The game's standard output as the bytes it wrote. Emscripten's terminal
   // decodes each line as UTF-8 and hands the text to Module.print, along with
@@ -86,9 +90,9 @@ var LibraryEmscriptenSdl = {
     },
   },
 
-  $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_fill_rect', 'web_em_lock_surface',
+  $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_lock_surface',
                          'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw',
-                         'emscripten_sleep'],
+                         'web_em_free_surface', 'web_em_num_joysticks', 'emscripten_sleep'],
   $emscriptenSdl: {
     // Messages for SDL_GetError, allocated once each.
     errors: {},
@@ -126,12 +130,25 @@ var LibraryEmscriptenSdl = {
       return SDL.translateColorToCSSRGBA(colour);
     },
 
-    // Emscripten's fill, lock and unlock, unchanged.
-    fill: function(surf, rect, colour) {
-      return _web_em_fill_rect(surf, rect, colour);
+    // Emscripten's lock, unlock and free, unchanged.
+    free: function(surf) {
+      _web_em_free_surface(surf);
     },
-    lock: function(surf) {
-      return _web_em_lock_surface(surf);
+    // Emscripten's lock; `known`, when given, is an ImageData of the pixels
+    // the surface's canvas holds, copied instead of read back.
+    lock: function(surf, known) {
+      var data = SDL.surfaces[surf];
+      if (!known || data.locked || surf === SDL.screen) {
+        return _web_em_lock_surface(surf);
+      }
+      data.locked = 1;
+      if (!data.buffer) {
+        data.buffer = _malloc(data.width * data.height * 4);
+      }
+      {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pixels, 'data.buffer', 'void*') }}};
+      data.image = new ImageData(new Uint8ClampedArray(known.data), data.width, data.height);
+      HEAPU8.set(data.image.data, data.buffer);
+      return 0;
     },
     unlock: function(surf) {
       _web_em_unlock_surface(surf);
@@ -189,7 +206,43 @@ var LibraryEmscriptenSdl = {
       return SDL.rwops.length - 1;
     },
 
-    // The mixer's AudioContext, once the mixer is open.
+    // Whether the browser shows any pad (emscripten counts empty slots too),
+    // and emscripten's count.
+    padShown: function() {
+      var pads = SDL.getGamepads();
+      for (var i = 0; i < pads.length; ++i) {
+        if (pads[i]) {
+          return true;
+        }
+      }
+      return false;
+    },
+    padCount: function() {
+      return _web_em_num_joysticks();
+    },
+
+    // Whether a loaded sound (Mix_LoadWAV_RW's handle) is decoded and ready
+    // to play at once.
+    soundReady: function(chunk) {
+      var sound = SDL.audios[chunk];
+      return !!sound && (!sound.webAudio || !!sound.webAudio.decodedBuffer);
+    },
+
+    // Emscripten's Mix_OpenAudio without the AudioContext (nor its own
+    // resuming of it: web_audio.js resumes it), and the context, made apart.
+    openMixer: function(frequency, format, channels, chunksize) {
+      SDL.allocateChannels(32);
+      SDL.mixerFrequency = frequency;
+      SDL.mixerFormat = format;
+      SDL.mixerNumChannels = channels;
+      SDL.mixerChunkSize = chunksize;
+    },
+    makeAudioContext: function() {
+      SDL.openAudioContext();
+      return SDL.audioContext;
+    },
+
+    // The mixer's AudioContext, once it is made.
     audioContext: function() {
       return SDL.audioContext;
     },
@@ -222,11 +275,6 @@ var LibraryEmscriptenSdl = {
     return emscriptenSdl.addReader({ bytes: mem, count: size });
   },
 
-  // WebFiles.cpp's pictures.
-  web_load_picture__deps: ['$emscriptenSdl'],
-  web_load_picture: function(name) {
-    return emscriptenSdl.loadPicture(UTF8ToString(name));
-  },
 };
 
 mergeInto(LibraryManager.library, LibraryEmscriptenSdl);

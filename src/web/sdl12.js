@@ -1,9 +1,10 @@
 // SDL 1.2's behaviour where emscripten's SDL layer lacks it or does
-// otherwise, so that the same game runs here unchanged: the blit with SDL
-// 1.2's clipping and its write-back of the drawn size, the fill's clipping,
-// the colour key, SDL_DisplayFormat, the lock count in every surface, the
-// refusal to blit locked surfaces, error text, and key-downs as with key
-// repeat off. Every surface here is a canvas in the same 32-bit RGBA format.
+// otherwise, so that the same game runs here unchanged: the colour key,
+// SDL_DisplayFormat, the lock count and clip rectangle in every surface,
+// error text, key-downs as with key repeat off, and a frame loop that hands
+// the browser its main thread. The blit and the fill, with SDL 1.2's
+// clipping, write-back and refusal of locked surfaces, are WebDraws.cpp's.
+// Every surface here is a canvas in the same 32-bit RGBA format.
 //
 // Drawing goes through the chain of caches.js (the speed caches, then the
 // plain canvas drawing); emscripten is reached through emscripten_sdl.js.
@@ -13,26 +14,6 @@ var LibrarySdl12 = {
   // The page's Quit button: the window's close button of the desktop.
   $sdl12__postset: "Module['sendQuit'] = function() { emscriptenSdl.pushQuit(); };",
   $sdl12: {
-    readRect: function(rect) {
-      return {
-        x: {{{ makeGetValue('rect', C_STRUCTS.SDL_Rect.x, 'i32') }}},
-        y: {{{ makeGetValue('rect', C_STRUCTS.SDL_Rect.y, 'i32') }}},
-        w: {{{ makeGetValue('rect', C_STRUCTS.SDL_Rect.w, 'i32') }}},
-        h: {{{ makeGetValue('rect', C_STRUCTS.SDL_Rect.h, 'i32') }}},
-      };
-    },
-
-    writeRect: function(rect, r) {
-      {{{ makeSetValue('rect', C_STRUCTS.SDL_Rect.x, 'r.x', 'i32') }}};
-      {{{ makeSetValue('rect', C_STRUCTS.SDL_Rect.y, 'r.y', 'i32') }}};
-      {{{ makeSetValue('rect', C_STRUCTS.SDL_Rect.w, 'r.w', 'i32') }}};
-      {{{ makeSetValue('rect', C_STRUCTS.SDL_Rect.h, 'r.h', 'i32') }}};
-    },
-
-    clipOf: function(data) {
-      return data.clipRect || { x: 0, y: 0, w: data.width, h: data.height };
-    },
-
     // When the game last handed the browser its main thread (SDL_Delay), and
     // the longest it may keep it: a game whose frames take longer than its
     // pace never calls SDL_Delay, and the page would stop answering.
@@ -43,6 +24,44 @@ var LibrarySdl12 = {
       sdl12.handedBackAt = performance.now();
       emscriptenSdl.sleep(ms);
     },
+
+    // Every surface emscripten makes shows its lock count from the start, as
+    // SDL 1.2's do, and has the whole surface as its clip rectangle.
+    prepareSurface: function(surf) {
+      emscriptenSdl.showLockCount(surf);
+      var data = emscriptenSdl.surface(surf);
+      var clip = surf + {{{ C_STRUCTS.SDL_Surface.clip_rect }}};
+      {{{ makeSetValue('clip', C_STRUCTS.SDL_Rect.x, '0', 'i32') }}};
+      {{{ makeSetValue('clip', C_STRUCTS.SDL_Rect.y, '0', 'i32') }}};
+      {{{ makeSetValue('clip', C_STRUCTS.SDL_Rect.w, 'data.width', 'i32') }}};
+      {{{ makeSetValue('clip', C_STRUCTS.SDL_Rect.h, 'data.height', 'i32') }}};
+      webCaches.pictureChanges += 1;
+    },
+
+    // Surfaces whose picture is still a world's file, as loaded (key null)
+    // or with a colour key set: data.webFrom is { file, key, version }, good
+    // while the surface's webVersion is the version. keyedFiles holds each
+    // file keyed, by "file key", to be drawn instead of read back and keyed;
+    // filePixels their pixels, by "file key" (key null when not keyed), to
+    // be copied instead of read back when such a surface is locked.
+    keyedFiles: {},
+    filePixels: {},
+
+    fromFile: function(data, file, key) {
+      data.webFrom = { file: file, key: key, version: data.webVersion || 0 };
+    },
+
+    pictureOf: function(data) {
+      var from = data.webFrom;
+      return from && from.version === (data.webVersion || 0) ? from : null;
+    },
+
+    // The game looks for a pad in every frame while it has none, and
+    // emscripten asks the browser twice each time, a slow call: while the
+    // browser shows no pad, it is asked again a tenth of a second later at
+    // the soonest (or as soon as it says a pad came).
+    noPadsUntil: 0,
+    padWait: 100,
 
     // SDL 1.2 with key repeat off, as the game runs it, sends one key-down
     // per press; the browser repeats key-downs while a key is held.
@@ -55,83 +74,11 @@ var LibrarySdl12 = {
     },
   },
 
-  // SDL 1.2's SDL_UpperBlit: clip to the source and to the destination's
-  // clip rectangle, write the drawn (clipped) rectangle back into the
-  // destination rectangle (the game's boxes get their size from it), draw.
-  SDL_UpperBlit__deps: ['$sdl12'],
-  SDL_UpperBlit: function(src, srcrect, dst, dstrect) {
-    if (!src || !dst) {
-      emscriptenSdl.setError('SDL_UpperBlit: passed a NULL surface');
-      return -1;
-    }
-    var from = emscriptenSdl.surface(src);
-    var to = emscriptenSdl.surface(dst);
-    if (from.locked || to.locked) {
-      emscriptenSdl.setError('Surfaces must not be locked during blit');
-      return -1;
-    }
-    var d = dstrect ? sdl12.readRect(dstrect) : { x: 0, y: 0 };
-    var sx = 0, sy = 0, w = from.width, h = from.height;
-    if (srcrect) {
-      var s = sdl12.readRect(srcrect);
-      sx = s.x;
-      sy = s.y;
-      w = s.w;
-      h = s.h;
-      if (sx < 0) { w += sx; d.x -= sx; sx = 0; }
-      if (sy < 0) { h += sy; d.y -= sy; sy = 0; }
-      w = Math.min(w, from.width - sx);
-      h = Math.min(h, from.height - sy);
-    }
-    var clip = sdl12.clipOf(to);
-    var cut = clip.x - d.x;
-    if (cut > 0) { w -= cut; d.x += cut; sx += cut; }
-    cut = d.x + w - clip.x - clip.w;
-    if (cut > 0) { w -= cut; }
-    cut = clip.y - d.y;
-    if (cut > 0) { h -= cut; d.y += cut; sy += cut; }
-    cut = d.y + h - clip.y - clip.h;
-    if (cut > 0) { h -= cut; }
-    if (w <= 0 || h <= 0) {
-      w = 0;
-      h = 0;
-    }
-    if (dstrect) {
-      sdl12.writeRect(dstrect, { x: d.x, y: d.y, w: w, h: h });
-    }
-    if (w > 0) {
-      webCaches.chain().blit(src, sx, sy, w, h, dst, d.x, d.y);
-    }
-    return 0;
-  },
-
-  // SDL 1.2's fill: the rectangle (the whole surface when null) is cut to the
-  // clip rectangle, and the part filled is written back into it.
-  SDL_FillRect__deps: ['$sdl12'],
-  SDL_FillRect: function(surf, rect, colour) {
-    var data = emscriptenSdl.surface(surf);
-    var clip = sdl12.clipOf(data);
-    var r = clip;
-    if (rect) {
-      var want = sdl12.readRect(rect);
-      var x = Math.max(want.x, clip.x);
-      var y = Math.max(want.y, clip.y);
-      r = { x: x, y: y,
-            w: Math.max(0, Math.min(want.x + want.w, clip.x + clip.w) - x),
-            h: Math.max(0, Math.min(want.y + want.h, clip.y + clip.h) - y) };
-      sdl12.writeRect(rect, r);
-      if (r.w === 0 || r.h === 0) {
-        return 0;
-      }
-    }
-    var whole = r.x === 0 && r.y === 0 && r.w === data.width && r.h === data.height;
-    webCaches.chain().fill(surf, whole ? null : r, colour);
-    return 0;
-  },
-
   // Emscripten's is a no-op. Here the pixels of the key colour become
   // transparent in the surface's canvas, once, when the key is set; drawing
-  // into the surface afterwards is not keyed.
+  // into the surface afterwards is not keyed. Reading a canvas back is slow,
+  // and the game loads the same few files for many sprites: a picture still
+  // as the world's file left it is keyed from a copy made the first time.
   SDL_SetColorKey__deps: ['$sdl12'],
   SDL_SetColorKey: function(surf, flag, key) {
     var data = emscriptenSdl.surface(surf);
@@ -140,18 +87,39 @@ var LibrarySdl12 = {
       return -1;
     }
     if (flag & 0x00020000 /* SDL_SRCCOLORKEY in emscripten's headers */) {
-      webCaches.chain().settle(surf);
-      var image = data.ctx.getImageData(0, 0, data.width, data.height);
-      var pixels = new Uint32Array(image.data.buffer);
+      webCaches.settle(surf);
       // SDL_MapRGB gives opaque RGBA, as canvas pixels read little-endian.
       var keyed = (key | 0xff000000) >>> 0;
-      for (var i = 0; i < pixels.length; ++i) {
-        if (pixels[i] === keyed) {
-          pixels[i] = 0;
+      var from = sdl12.pictureOf(data);
+      var name = from && from.key === null ? from.file + ' ' + keyed : null;
+      var known = name ? sdl12.keyedFiles[name] : null;
+      if (known) {
+        data.ctx.save();
+        data.ctx.globalCompositeOperation = 'copy';
+        data.ctx.globalAlpha = 1;
+        data.ctx.drawImage(known, 0, 0);
+        data.ctx.restore();
+      } else {
+        var image = data.ctx.getImageData(0, 0, data.width, data.height);
+        var pixels = new Uint32Array(image.data.buffer);
+        for (var i = 0; i < pixels.length; ++i) {
+          if (pixels[i] === keyed) {
+            pixels[i] = 0;
+          }
+        }
+        data.ctx.putImageData(image, 0, 0);
+        if (name) {
+          var copy = document.createElement('canvas');
+          copy.width = data.width;
+          copy.height = data.height;
+          copy.getContext('2d').putImageData(image, 0, 0);
+          sdl12.keyedFiles[name] = copy;
         }
       }
-      data.ctx.putImageData(image, 0, 0);
       webCaches.changed(data);
+      if (name) {
+        sdl12.fromFile(data, from.file, keyed);
+      }
     }
     return 0;
   },
@@ -163,8 +131,24 @@ var LibrarySdl12 = {
     if (!surf) {
       return 0;
     }
-    webCaches.chain().settle(surf);
-    return _SDL_ConvertSurface(surf);
+    webCaches.settle(surf);
+    var copy = _SDL_ConvertSurface(surf);
+    var from = sdl12.pictureOf(emscriptenSdl.surface(surf));
+    if (copy && from) {
+      sdl12.fromFile(emscriptenSdl.surface(copy), from.file, from.key);
+    }
+    return copy;
+  },
+
+  // A picture of the world's files (WebFiles.cpp), as the browser decoded it.
+  web_load_picture__deps: ['$sdl12'],
+  web_load_picture: function(name) {
+    var file = UTF8ToString(name);
+    var surf = emscriptenSdl.loadPicture(file);
+    if (surf) {
+      sdl12.fromFile(emscriptenSdl.surface(surf), file, null);
+    }
+    return surf;
   },
 
   // The frame is complete: everything held back is drawn; the page is told.
@@ -174,7 +158,7 @@ var LibrarySdl12 = {
   SDL_Flip__deps: ['$sdl12'],
   SDL_Flip: function(surf) {
     if (!emscriptenSdl.resuming()) {
-      webCaches.chain().frameEnd();
+      webCaches.frameDone();
       if (Module['onFrame']) {
         Module['onFrame']();
       }
@@ -196,8 +180,16 @@ var LibrarySdl12 = {
   // game (the covered-draw culling) reads every pixel drawn so far.
   SDL_LockSurface__deps: ['$sdl12'],
   SDL_LockSurface: function(surf) {
-    webCaches.chain().settle(surf);
-    var result = emscriptenSdl.lock(surf);
+    webCaches.settle(surf);
+    // A picture still as a world's file left it is not read back again.
+    var data = emscriptenSdl.surface(surf);
+    var from = data ? sdl12.pictureOf(data) : null;
+    var name = from ? from.file + ' ' + from.key : null;
+    var result = emscriptenSdl.lock(surf, name ? sdl12.filePixels[name] : null);
+    if (name && !sdl12.filePixels[name] && data.image) {
+      sdl12.filePixels[name] = new ImageData(new Uint8ClampedArray(data.image.data), data.width,
+                                             data.height);
+    }
     emscriptenSdl.showLockCount(surf);
     return result;
   },
@@ -224,14 +216,40 @@ var LibrarySdl12 = {
     emscriptenSdl.setError(text);
   },
 
-  // Every surface shows its lock count from the start, as SDL 1.2's do, and
-  // held keys go down once. The pads are started with the video: emscripten
-  // hears them only when SDL_Init itself is asked for them (its
-  // SDL_InitSubSystem does nothing), where SDL 1.2 starts them on request.
+  // Every surface is prepared as SDL 1.2 makes them, and held keys go down
+  // once. The pads are started with the video: emscripten hears them only
+  // when SDL_Init itself is asked for them (its SDL_InitSubSystem does
+  // nothing), where SDL 1.2 starts them on request.
   SDL_Init__deps: ['$sdl12'],
   SDL_Init: function(flags) {
     var joystick = 0x200; // SDL_INIT_JOYSTICK
-    return emscriptenSdl.init(flags | joystick, emscriptenSdl.showLockCount, sdl12.keepEvent);
+    window.addEventListener('gamepadconnected', function() {
+      sdl12.noPadsUntil = 0;
+    });
+    return emscriptenSdl.init(flags | joystick, sdl12.prepareSurface, sdl12.keepEvent);
+  },
+
+  // Whatever is drawn from or into the surface is drawn before it goes.
+  SDL_FreeSurface__deps: ['$sdl12'],
+  SDL_FreeSurface: function(surf) {
+    if (surf) {
+      webCaches.settle(surf);
+      webCaches.pictureChanges += 1;
+    }
+    emscriptenSdl.free(surf);
+  },
+
+  SDL_NumJoysticks__deps: ['$sdl12'],
+  SDL_NumJoysticks: function() {
+    var now = performance.now();
+    if (now < sdl12.noPadsUntil) {
+      return 0;
+    }
+    if (!emscriptenSdl.padShown()) {
+      sdl12.noPadsUntil = now + sdl12.padWait;
+      return 0;
+    }
+    return emscriptenSdl.padCount();
   },
 
   // Fullscreen belongs to the browser in the page (its F11, or the page's

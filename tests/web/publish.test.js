@@ -45,14 +45,19 @@ function worldFileNames() {
                       { encoding: 'utf8' }).trim().split('\n');
 }
 
-// What world.js packs: each file's name and its bytes out of world.data.
+// What the site packs: each file's name and its bytes, out of world.data
+// by world.js and out of sounds.data by sounds.json.
 function packed(site) {
   const loader = fs.readFileSync(path.join(site, 'world.js'), 'utf8');
   const metadata = JSON.parse(/loadPackage\((\{.*\})\);/.exec(loader)[1]);
   const data = fs.readFileSync(path.join(site, 'world.data'));
   assert.equal(metadata.remote_package_size, data.length);
+  const sounds = fs.readFileSync(path.join(site, 'sounds.data'));
+  const table = JSON.parse(fs.readFileSync(path.join(site, 'sounds.json'), 'utf8')).files;
+  assert.equal(table.length > 0 ? table[table.length - 1].end : 0, sounds.length);
   return Object.fromEntries(metadata.files.map(
-    (file) => [file.filename.replace(/^\//, ''), data.subarray(file.start, file.end)]));
+    (file) => [file.filename.replace(/^\//, ''), data.subarray(file.start, file.end)]).concat(
+    table.map((file) => [file.name, sounds.subarray(file.start, file.end)])));
 }
 
 // The world's own files as the game would read them: every name of the

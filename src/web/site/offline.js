@@ -4,6 +4,7 @@
 'use strict';
 
 var offline = {
+  started: false,
   registration: null,
   reloading: false,
 
@@ -40,6 +41,10 @@ var offline = {
   },
 
   start: function() {
+    if (offline.started) {
+      return;
+    }
+    offline.started = true;
     if (!('serviceWorker' in navigator) || !window.isSecureContext) {
       return;
     }
@@ -61,6 +66,5 @@ var offline = {
   },
 };
 
-// Registered once the page has loaded, so that copying the build for later
-// never slows the start of this game.
-window.addEventListener('load', offline.start);
+// Registered after the game's first frame (page.js), so that copying the
+// build for later never slows the start of this game.

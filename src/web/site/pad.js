@@ -29,5 +29,13 @@
 
   window.addEventListener('gamepadconnected', watch);
   window.addEventListener('gamepaddisconnected', watch);
-  setInterval(watch, 250);
+  // And every tenth frame, within the game's own: a task of its own would
+  // cost a page standing still more than the look itself.
+  const onFrame = Module.onFrame;
+  Module.onFrame = function() {
+    onFrame();
+    if (ostravel.frames % 10 === 0) {
+      watch();
+    }
+  };
 })();

@@ -130,6 +130,11 @@ var consoleView = {
         block.className = 'lines';
         view.blocks.push(block);
         fresh = block;
+        // The newest blocks stay laid out: the view follows them.
+        var settled = view.blocks[view.blocks.length - 3];
+        if (settled) {
+          settled.classList.add('settled');
+        }
       }
       var line = document.createElement('div');
       line.className = isTalk(lines[i]) ? 'line talk' : 'line progress';
@@ -248,8 +253,10 @@ var speech = {
       speech.spoken += 1;
       speech.starting = [];
     }
-    speech.before = speech.now;
-    speech.now = new Set();
+    if (speech.now.size > 0 || speech.before.size > 0) {
+      speech.before = speech.now;
+      speech.now = new Set();
+    }
   },
 };
 
@@ -265,6 +272,42 @@ function gameOutput(bytes, withNewline) {
   speech.hear(text);
 }
 
+// What the first frame does not need waits for it: the sounds (the game
+// plays them once they are in and the browser lets it) and the offline copy.
+function afterFirstFrame() {
+  setTimeout(function() {
+    fetchSounds();
+    offline.start();
+  }, 0);
+}
+
+function fetchSounds() {
+  // A world opened from a pack or a folder brought its sounds with it.
+  if (typeof packs !== 'undefined' && packs.world) {
+    Module['soundsArrived']();
+    return;
+  }
+  fetch('sounds.json').then(function(response) {
+    return response.json();
+  }).then(function(contents) {
+    if (contents.files.length === 0) {
+      return null;
+    }
+    return fetch('sounds.data').then(function(response) {
+      return response.arrayBuffer();
+    }).then(function(data) {
+      contents.files.forEach(function(file) {
+        Module['FS_createDataFile']('/', file.name,
+          new Uint8Array(data, file.start, file.end - file.start), true, false, true);
+      });
+    });
+  }).then(function() {
+    Module['soundsArrived']();
+  }, function(error) {
+    window.console.warn('No sounds: ' + error);
+  });
+}
+
 function gameEnded(status) {
   ostravel.state = 'ended';
   ostravel.exitStatus = status;
@@ -272,7 +315,23 @@ function gameEnded(status) {
   document.getElementById('quit').disabled = true;
   document.getElementById('again').hidden = false;
   wakeLock.drop();
+  // A game that ended before its first frame still leaves its offline copy.
+  offline.start();
 }
+
+// The game's module compiles from here on, while the page's other scripts
+// run, rather than once game.js has run (the page preloads its bytes).
+var gameModule = fetch('game.wasm', { credentials: 'same-origin' }).then(function(response) {
+  if (!response.ok) {
+    throw new Error('game.wasm: ' + response.status);
+  }
+  return WebAssembly.compileStreaming(response.clone()).catch(function() {
+    // A server that gives it another type than application/wasm.
+    return response.arrayBuffer().then(function(bytes) {
+      return WebAssembly.compile(bytes);
+    });
+  });
+});
 
 // The world could not be loaded: world.js says so when its package cannot
 // be fetched or is not the one it was packed with (empty, cut short). The
@@ -290,6 +349,16 @@ function worldFailed(why) {
 
 var Module = {
   canvas: document.getElementById('canvas'),
+  instantiateWasm: function(imports, receive) {
+    gameModule.then(function(module) {
+      return WebAssembly.instantiate(module, imports).then(function(instance) {
+        receive(instance, module);
+      });
+    }).catch(function(error) {
+      Module.onAbort(String(error));
+    });
+    return {};
+  },
   gameOutput: gameOutput,
   // The runtime's own messages ("SDL_Quit called (and ignored)" and the
   // like): never the game's, never on the page's console.
@@ -316,6 +385,7 @@ var Module = {
     if (ostravel.firstFrameAt === null) {
       ostravel.firstFrameAt = performance.now();
       document.getElementById('loading').hidden = true;
+      afterFirstFrame();
     }
   },
   onExit: gameEnded,
