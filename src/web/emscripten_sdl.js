@@ -138,10 +138,12 @@ var LibraryEmscriptenSdl = {
       _web_em_free_surface(surf);
     },
     // Emscripten's lock; `known`, when given, is an ImageData of the pixels
-    // the surface's canvas holds, copied instead of read back.
+    // the surface's canvas holds, copied instead of read back (and not even
+    // copied when the surface's memory holds them still, from its last lock).
     lock: function(surf, known) {
       var data = SDL.surfaces[surf];
       if (!known || data.locked || surf === SDL.screen) {
+        data.webHolds = null;
         return _web_em_lock_surface(surf);
       }
       data.locked = 1;
@@ -149,12 +151,39 @@ var LibraryEmscriptenSdl = {
         data.buffer = _malloc(data.width * data.height * 4);
       }
       {{{ makeSetValue('surf', C_STRUCTS.SDL_Surface.pixels, 'data.buffer', 'void*') }}};
-      data.image = new ImageData(new Uint8ClampedArray(known.data), data.width, data.height);
-      HEAPU8.set(data.image.data, data.buffer);
+      if (data.webHolds !== known) {
+        HEAPU8.set(known.data, data.buffer);
+        data.webHolds = known;
+      }
       return 0;
     },
+    // Emscripten's unlock, which writes the surface's memory back into its
+    // canvas; false, with nothing written, when the last unlock of a surface
+    // locked with `known` pixels finds its memory still holding them.
     unlock: function(surf) {
+      var data = SDL.surfaces[surf];
+      var known = data.webHolds;
+      if (known && data.locked === 1) {
+        var words = known.data.length >> 2;
+        var memory = HEAPU32.subarray(data.buffer >> 2, (data.buffer >> 2) + words);
+        var pixels = new Uint32Array(known.data.buffer, known.data.byteOffset, words);
+        var i = 0;
+        while (i < words && memory[i] === pixels[i]) {
+          ++i;
+        }
+        if (i === words) {
+          data.locked = 0;
+          return false;
+        }
+      }
+      if (known) {
+        // Emscripten's unlock writes the memory through data.image, which a
+        // lock with known pixels does not make.
+        data.webHolds = null;
+        data.image = new ImageData(data.width, data.height);
+      }
       _web_em_unlock_surface(surf);
+      return true;
     },
 
     // Emscripten's SDL_Init, with the two hooks installed first:

@@ -46,6 +46,8 @@ var LibrarySdl12 = {
     // be copied instead of read back when such a surface is locked.
     keyedFiles: {},
     filePixels: {},
+    // The world's file whose picture is being loaded (web_load_picture).
+    loading: null,
 
     fromFile: function(data, file, key) {
       data.webFrom = { file: file, key: key, version: data.webVersion || 0 };
@@ -144,7 +146,15 @@ var LibrarySdl12 = {
   web_load_picture__deps: ['$sdl12'],
   web_load_picture: function(name) {
     var file = UTF8ToString(name);
-    var surf = emscriptenSdl.loadPicture(file);
+    // The loader reads the new picture back under a lock: the file's pixels
+    // are copied instead after its first load.
+    sdl12.loading = file;
+    var surf;
+    try {
+      surf = emscriptenSdl.loadPicture(file);
+    } finally {
+      sdl12.loading = null;
+    }
     if (surf) {
       sdl12.fromFile(emscriptenSdl.surface(surf), file, null);
     }
@@ -184,7 +194,7 @@ var LibrarySdl12 = {
     // A picture still as a world's file left it is not read back again.
     var data = emscriptenSdl.surface(surf);
     var from = data ? sdl12.pictureOf(data) : null;
-    var name = from ? from.file + ' ' + from.key : null;
+    var name = from ? from.file + ' ' + from.key : sdl12.loading ? sdl12.loading + ' null' : null;
     var result = emscriptenSdl.lock(surf, name ? sdl12.filePixels[name] : null);
     if (name && !sdl12.filePixels[name] && data.image) {
       sdl12.filePixels[name] = new ImageData(new Uint8ClampedArray(data.image.data), data.width,
@@ -194,12 +204,15 @@ var LibrarySdl12 = {
     return result;
   },
 
-  // The last unlock copies the surface's memory back into its canvas.
+  // The last unlock copies the surface's memory back into its canvas, unless
+  // it still holds the picture it was locked with (the game only read it).
   SDL_UnlockSurface__deps: ['$sdl12'],
   SDL_UnlockSurface: function(surf) {
-    emscriptenSdl.unlock(surf);
+    var written = emscriptenSdl.unlock(surf);
     emscriptenSdl.showLockCount(surf);
-    webCaches.changed(emscriptenSdl.surface(surf));
+    if (written) {
+      webCaches.changed(emscriptenSdl.surface(surf));
+    }
   },
 
   // SDL 1.2's error text, with the %s and %d the game's messages use.

@@ -7,22 +7,13 @@ const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
 const { describe, test } = require('node:test');
-const { GamePage, poll, tempDir, useSites } = require('./support.js');
+const { play, poll, tempDir, useSites } = require('./support.js');
 
 let expected;
 let server;
 let browser;
 useSites({ only: ['open', 'crowd'] }, (shared) => ({ expected, server, browser } = shared));
 const url = (site) => `${server.url}${site}/`;
-
-async function play(site, options, body) {
-  const game = await GamePage.open(browser, url(site), options);
-  try {
-    await body(game);
-  } finally {
-    await game.close();
-  }
-}
 
 // The n-th line of the simulated hour of talking, as the bytes of a line
 // (two lines a frame, 40 frames a second, as one person talking). Some carry
@@ -61,6 +52,22 @@ async function footprint(game) {
   return { heap: value('JSHeapUsedSize'), nodes: value('Nodes') };
 }
 
+// The text of every line the console shows, in order, read in one step of
+// the page (an element handle a line costs a round trip each while the
+// game keeps the page busy).
+function shownLines(game) {
+  return game.page.evaluate(() => Array.from(document.querySelectorAll('#console .line'),
+    (line) => line.textContent));
+}
+
+// The console's newest line.
+function newestLine(game) {
+  return game.page.evaluate(() => {
+    const lines = document.querySelectorAll('#console .line');
+    return lines.length ? lines[lines.length - 1].textContent : null;
+  });
+}
+
 // What the Save log button downloads.
 async function saveLog(game) {
   const dir = tempDir();
@@ -80,7 +87,7 @@ async function saveLog(game) {
 
 describe('an hour of talking', () => {
   test('keeps 5,000 lines on the page, every line in the saved log, and the page no larger', async () => {
-    await play('open', {}, async (game) => {
+    await play(browser, url('open'), {}, async (game) => {
       await game.expectNext(expected.startup);
       await game.cdp().then((cdp) => cdp.send('Performance.enable'));
       const minute = 40 * 60 * 2;
@@ -105,7 +112,7 @@ describe('an hour of talking', () => {
       assert.ok(saved.equals(everything), 'the saved log is not the game\'s bytes');
 
       const total = expected.startup.split('\n').length - 1 + hour;
-      const shown = await game.page.$$eval('#console .line', (lines) => lines.map((line) => line.textContent));
+      const shown = await shownLines(game);
       assert.equal(shown.length, 5000);
       const newest = new TextDecoder().decode(everything).split('\n').slice(-5001, -1);
       assert.deepEqual(shown, newest);
@@ -116,8 +123,7 @@ describe('an hour of talking', () => {
       await game.press('i');
       await game.expectNext(expected.listingAtStart);
       const last = expected.listingAtStart.split('\n').slice(-2)[0];
-      await poll(async () => (await game.page.$$eval('#console .line',
-        (lines) => lines[lines.length - 1].textContent)) === last, 'the listing on the console');
+      await poll(async () => (await newestLine(game)) === last, 'the listing on the console');
     });
   });
 });
@@ -134,7 +140,7 @@ function recordSpeech() {
 
 describe('screen readers', () => {
   test('a person\'s words are announced once as he starts talking, the console never', async () => {
-    await play('open', { inject: recordSpeech }, async (game) => {
+    await play(browser, url('open'), { inject: recordSpeech }, async (game) => {
       await game.expectNext(expected.startup);
       assert.equal(await game.page.$eval('#console', (element) => element.getAttribute('aria-live')), 'off');
       assert.equal(await game.page.$eval('#speech', (element) => element.getAttribute('role')), 'status');
@@ -158,19 +164,17 @@ describe('screen readers', () => {
 
 describe('ten thousand people talking in every frame', () => {
   test('the page keeps its console short, says who talks once, and answers Quit', async () => {
-    await play('crowd', { waitForStart: false, inject: recordSpeech }, async (game) => {
+    await play(browser, url('crowd'), { waitForStart: false, inject: recordSpeech }, async (game) => {
       // Ten thousand people take a while to set up.
       await poll(() => game.page.evaluate(() => ostravel.frames >= 3), 'three frames', 120000);
       assert.deepEqual(await game.page.evaluate(() => window.heard),
         [`${expected.crowdTalk.slice(10, -1)} (${expected.crowdPeople.toLocaleString('en')} people)`]);
-      const shown = await game.page.$$eval('#console .line', (lines) => lines.length);
-      assert.equal(shown, 5000);
-      assert.equal(await game.page.$$eval('#console .line',
-        (lines) => lines[lines.length - 1].textContent + '\n'), expected.crowdTalk);
+      const shown = await shownLines(game);
+      assert.equal(shown.length, 5000);
+      assert.equal(shown[shown.length - 1] + '\n', expected.crowdTalk);
       await game.page.click('#quit');
       assert.equal((await game.waitForEnd()).exitStatus, 0);
-      await poll(() => game.page.$$eval('#console .line',
-        (lines) => lines[lines.length - 1].textContent === 'Exited cleanly'), 'the last line');
+      await poll(async () => (await newestLine(game)) === 'Exited cleanly', 'the last line');
     });
   });
 });

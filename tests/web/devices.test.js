@@ -5,7 +5,7 @@
 
 const assert = require('node:assert/strict');
 const { describe, test } = require('node:test');
-const { GamePage, poll, useSites } = require('./support.js');
+const { play, poll, useSites } = require('./support.js');
 
 let expected;
 let server;
@@ -14,15 +14,6 @@ useSites({ only: ['open'] }, (shared) => ({ expected, server, browser } = shared
 const url = (site) => `${server.url}${site}/`;
 
 const phone = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
-
-async function play(site, options, body) {
-  const game = await GamePage.open(browser, url(site), options);
-  try {
-    await body(game);
-  } finally {
-    await game.close();
-  }
-}
 
 // A tap on the page's caption: the first touch, which brings the controls.
 async function showControls(game) {
@@ -158,7 +149,7 @@ describe('the canvas fits the screen', () => {
     const names = group.map(({ width, height }) => `${width}x${height}`).join(', then ');
     test(`${names}, at device scales 1, 1.25 and 2`, async () => {
       const first = { ...group[0], deviceScaleFactor: 1 };
-      await play('open', { device: first }, async (game) => {
+      await play(browser, url('open'), { device: first }, async (game) => {
         await game.expectNext(expected.startup);
         if (group[0].controls) {
           await showControls(game);
@@ -190,7 +181,7 @@ describe('the canvas fits the screen', () => {
 
 describe('touch controls', () => {
   test('holding right on the d-pad walks over the edge into the next area', async () => {
-    await play('open', { device: phone }, async (game) => {
+    await play(browser, url('open'), { device: phone }, async (game) => {
       await game.expectNext(expected.startup);
       await showControls(game);
       await game.touch('touchStart', [{ id: 1, ...(await dpadPoint(game, 'right')) }]);
@@ -208,7 +199,7 @@ describe('touch controls', () => {
   // when the finger lifts, is cancelled, or the window loses the focus.
   for (const stop of ['touchEnd', 'touchCancel', 'blur']) {
     test(`the walk follows the thumb from left to down, and stops on ${stop}`, async () => {
-      await play('open', { device: phone }, async (game) => {
+      await play(browser, url('open'), { device: phone }, async (game) => {
         await game.expectNext(expected.startup);
         await showControls(game);
         const [, y] = expected.playerStart;
@@ -235,7 +226,7 @@ describe('touch controls', () => {
   }
 
   test('a second finger fires while the first holds a direction', async () => {
-    await play('open', { device: phone }, async (game) => {
+    await play(browser, url('open'), { device: phone }, async (game) => {
       await game.expectNext(expected.startup);
       await showControls(game);
       await game.holdUntil('ArrowLeft', async () => (await playerIn(game, [0, 60, 60, 130])) > 0,
@@ -258,7 +249,7 @@ describe('touch controls', () => {
   });
 
   test('a quick tap on Items lists once; no control takes the focus', async () => {
-    await play('open', { device: phone }, async (game) => {
+    await play(browser, url('open'), { device: phone }, async (game) => {
       await game.expectNext(expected.startup);
       await showControls(game);
       await tap(game, await button(game, 'I'));
@@ -275,7 +266,7 @@ describe('touch controls', () => {
   });
 
   test('a stray tap on Restart restarts nothing; holding it restarts once', async () => {
-    await play('open', { device: phone }, async (game) => {
+    await play(browser, url('open'), { device: phone }, async (game) => {
       await game.expectNext(expected.startup);
       await showControls(game);
       await game.holdUntil('ArrowRight', async () => (await game.transcript()).length > game.cursor,
@@ -300,7 +291,7 @@ describe('touch controls', () => {
 
 describe('fullscreen', () => {
   test('Escape and the button leave fullscreen without quitting; outside, Escape quits', async () => {
-    await play('open', {}, async (game) => {
+    await play(browser, url('open'), {}, async (game) => {
       await game.expectNext(expected.startup);
       const isFull = () => game.page.evaluate(() => document.fullscreenElement?.id === 'play');
       for (const leave of ['Escape', 'button']) {
@@ -336,7 +327,7 @@ describe('fullscreen', () => {
         Object.defineProperty(Document.prototype, name, { get: () => false });
       }
     });
-    await play('open', { beforeLoad: noFullscreen }, async (game) => {
+    await play(browser, url('open'), { beforeLoad: noFullscreen }, async (game) => {
       assert.equal(await game.page.$eval('#fullscreen', (button) => button.hidden), true);
     });
   });

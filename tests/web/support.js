@@ -291,6 +291,17 @@ class GamePage {
   }
 }
 
+// Plays `body(game)` in a game opened at `url` (GamePage.open's options),
+// and closes it however the body ends.
+async function play(browser, url, options, body) {
+  const game = await GamePage.open(browser, url, options);
+  try {
+    await body(game);
+  } finally {
+    await game.close();
+  }
+}
+
 // A 24-bit bottom-up BMP: pixel(x, y) gives [r, g, b].
 function readBmp(file) {
   const bytes = fs.readFileSync(file);
@@ -336,5 +347,6 @@ function useSites({ only = null, served = 'sites' }, ready) {
 }
 
 module.exports = {
-  GamePage, WAIT_MS, buildSites, launchBrowser, poll, readBmp, root, serve, tempDir, useSites,
+  GamePage, WAIT_MS, buildSites, launchBrowser, play, poll, readBmp, root, serve, tempDir,
+  useSites,
 };
