@@ -45,6 +45,13 @@ void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
 
 void EditorView::layOut(const std::vector<std::string>& lines,
                         const std::vector<std::string>& helpLines) {
+    // The same lines as last time are laid out as they were.
+    std::vector<std::string> given = lines;
+    given.insert(given.end(), helpLines.begin(), helpLines.end());
+    if (given == laidOut) {
+        return;
+    }
+    laidOut = std::move(given);
     const int step = std::max(text.lineHeight(), 14);
     const int room = (screen->h - textY) / step;
     const int maxWidth = textRight - textX;

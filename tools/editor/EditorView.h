@@ -65,4 +65,6 @@ class EditorView {
     // The frame's draws, kept so that their storage is.
     std::vector<FrameDraw> draws;
     std::vector<TextRow> rows;
+    // The lines and help lines the rows were made from.
+    std::vector<std::string> laidOut;
 };
