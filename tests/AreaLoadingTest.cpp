@@ -6,6 +6,8 @@
 #include "TestSupport.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
+#include "world/BadGuyStarts.h"
+#include "world/LevelFiles.h"
 
 using namespace testsupport;
 
@@ -298,6 +300,31 @@ TEST_F(AreaLoadingTest, CountsOverTheLimitAreLoweredToIt) {
     EXPECT_EQ(talkative.getNumItemSlots(), 0);
     ASSERT_EQ(talkative.npcs.size(), 10000u);
     expectNpc(*talkative.npcs[9999], 0, 0, "");
+}
+
+TEST_F(AreaLoadingTest, TheToolsWorkOutWhereEveryBadGuyStartsFromTheFilesAlone) {
+    writeTextFile("level00.dat", "2 1 5\n");
+    writeTextFile("level01.dat", "-3 0 0\n");
+    std::remove("level10.dat");
+    makeDirectory("level10.dat");  // opens, but cannot be read
+    writeTextFile("level11.dat", "4 x\n");
+    writeTextFile("level20.dat", "3 0 0\n");
+    writeTextFile("level21.dat", "1\n");
+    const auto places = BadGuyStarts::forWorld(levelfiles::readWorld("."));
+
+    Engine& e = startEngine();
+    ASSERT_FALSE(e.error);
+    const std::size_t counts[] = {2, 0, 0, 4, 3, 1};
+    for (int index = 0; index < 6; ++index) {
+        SCOPED_TRACE(areaNames[index]);
+        const auto& badGuys = e.areas[index]->badGuys;
+        ASSERT_EQ(badGuys.size(), counts[index]);
+        ASSERT_EQ(places[index].size(), counts[index]);
+        for (std::size_t k = 0; k < badGuys.size(); ++k) {
+            ASSERT_EQ(places[index][k].x, badGuys[k]->x) << k;
+            ASSERT_EQ(places[index][k].y, badGuys[k]->y) << k;
+        }
+    }
 }
 
 TEST_F(AreaLoadingTest, WithoutLevelFilesTheAreasAreEmptyAndTheStartFails) {

@@ -90,8 +90,12 @@ TEST_F(LaunchOptionsTest, SdlOneTwoFifteenRefusesAScaleInOneLine) {
     };
     const Case cases[] = {
         {1, ""},
-        {2, "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768\n"},
-        {4, "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768\n"},
+        {2,
+         "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768 (to scale it, "
+         "install libsdl1.2-compat and start the game with ostravel --scale N)\n"},
+        {4,
+         "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768 (to scale it, "
+         "install libsdl1.2-compat and start the game with ostravel --scale N)\n"},
     };
     for (const Case& c : cases) {
         LaunchOptions options;
@@ -120,4 +124,47 @@ TEST_F(LaunchOptionsTest, SdlTwelveCompatIsAskedThroughItsSettings) {
     LaunchOptions{}.prepareLibrary(compat);
     EXPECT_EQ(variable("SDL12COMPAT_WINDOW_SCALING"), "(unset)");
     EXPECT_EQ(variable("SDL12COMPAT_USE_GAME_CONTROLLERS"), "0");
+}
+
+TEST_F(LaunchOptionsTest, AScaleLargerThanTheScreenComesDownToTheLargestThatFits) {
+    struct Case {
+        int scale;
+        int width, height;
+        int fitted;
+        std::string said;
+    };
+    const Case cases[] = {
+        {2, 1280, 1024, 1,
+         "Ostravel: scale 2 (2048x1536) does not fit the 1280x1024 screen; playing at scale 1 "
+         "(1024x768)\n"},
+        {4, 2048, 1536, 2,
+         "Ostravel: scale 4 (4096x3072) does not fit the 2048x1536 screen; playing at scale 2 "
+         "(2048x1536)\n"},
+        {4, 3840, 1535, 1,
+         "Ostravel: scale 4 (4096x3072) does not fit the 3840x1535 screen; playing at scale 1 "
+         "(1024x768)\n"},
+        {3, 3072, 2304, 3, ""},
+        {2, 0, 0, 2, ""},  // the screen's size unknown
+    };
+    const SDL_version compat{1, 2, 60};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        clear();
+        LaunchOptions options;
+        options.scale = c.scale;
+        options.prepareLibrary(compat);
+        int fitted = 0;
+        EXPECT_EQ(standardError([&] { fitted = options.fitScreen(compat, c.width, c.height); }),
+                  c.said);
+        EXPECT_EQ(fitted, c.fitted);
+        EXPECT_EQ(variable("SDL12COMPAT_WINDOW_SCALING"),
+                  c.fitted > 1 ? std::to_string(c.fitted) : "(unset)");
+    }
+    // Only sdl12-compat scales, so only there is the screen asked about.
+    LaunchOptions options;
+    options.scale = 4;
+    EXPECT_FALSE(options.scalesOn(SDL_version{1, 2, 15}));
+    EXPECT_TRUE(options.scalesOn(compat));
+    options.scale = 1;
+    EXPECT_FALSE(options.scalesOn(compat));
 }

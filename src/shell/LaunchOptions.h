@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/Constants.h"
+
 // SDL's own version record (SDL_version.h); the launcher uses this header
 // without SDL.
 struct SDL_version;
@@ -29,6 +31,16 @@ struct LaunchOptions {
     // window, which one line on standard error says (the game then plays
     // unscaled). Standard output is never written.
     void prepareLibrary(const SDL_version& linked) const;
+
+    // Whether fitScreen needs the screen's size: a window scaled by
+    // sdl12-compat.
+    bool scalesOn(const SDL_version& linked) const;
+    // Once SDL's video has started and before the window opens: a scale
+    // whose window would be larger than a screen of screenWidth by
+    // screenHeight is brought down to the largest that fits, said in one
+    // line on standard error (a size of 0 is unknown: the scale is kept).
+    // The scale the window gets.
+    int fitScreen(const SDL_version& linked, int screenWidth, int screenHeight) const;
 };
 
 // sdl12-compat reports a patch level of 50 or more; SDL 1.2.15 its own 15.
@@ -49,6 +61,26 @@ inline int scaleOf(const std::string& text) {
     }
     return text[0] - '0';
 }
+
+// The largest scale up to wanted whose window fits a screen of width by
+// height (at least 1); wanted when the size is unknown (0).
+inline int fittingScale(int wanted, int width, int height) {
+    if (width <= 0 || height <= 0) {
+        return wanted;
+    }
+    int scale = wanted;
+    while (scale > 1 &&
+           (game::screenWidth * scale > width || game::screenHeight * scale > height)) {
+        --scale;
+    }
+    return scale;
+}
+
+// Debian's package of sdl12-compat, installed beside SDL 1.2.15 in a folder
+// of its own.
+inline constexpr const char* compatPackage = "libsdl1.2-compat";
+// sdl12-compat reports SDL 1.2 with a patch level of 50 or more.
+inline constexpr int compatPatchLevel = 50;
 
 // Asks sdl12-compat for its game-controller layout, the one numbering the
 // game knows for every pad SDL2 knows; a value the player set is kept. The

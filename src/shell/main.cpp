@@ -18,6 +18,14 @@ int main(int, char**) {
     auto shellOwner =
         std::make_unique<Shell>(LaunchOptions::fromEnvironment(), PadLayout::forLibrary(linked));
     shellOwner->options.prepareLibrary(linked);
+    if (shellOwner->options.scalesOn(linked) && SDL_Init(SDL_INIT_VIDEO) == 0) {
+        // The screen's size is known once the video has started, before the
+        // window opens (the Engine's own start then finds it started).
+        const SDL_VideoInfo* screenInfo = SDL_GetVideoInfo();
+        if (screenInfo != nullptr) {
+            shellOwner->options.fitScreen(linked, screenInfo->current_w, screenInfo->current_h);
+        }
+    }
 
     // Owned here and destroyed before main returns: the Engine registered
     // SDL_Quit with atexit, and its sprites must go while SDL is still up.

@@ -40,51 +40,54 @@ var LibraryEmscriptenSdl = {
   web_em_play_channel: LibraryManager.library.Mix_PlayChannel,
   web_em_play_channel__deps: ['$SDL'],
 
-  // The game's standard output as the bytes it wrote. Emscripten's terminal
-  // decodes each line as UTF-8 and hands the text to Module.print, along with
-  // the runtime's own messages; here each line of the game, with its "\n",
-  // goes as bytes to Module.gameOutput when the page has one (a line cut
-  // short, flushed at the exit, goes without). Module.print then hears only
+  // The game's standard output and standard error as the bytes it wrote.
+  // Emscripten's terminals decode each line as UTF-8 and hand the text to
+  // Module.print (standard output, along with the runtime's own messages)
+  // and Module.printErr (standard error, likewise); here each line the game
+  // writes, with its "\n", goes as bytes to Module.gameOutput or
+  // Module.gameError when the page has them (a line cut short, flushed at
+  // the exit, goes without). Module.print and Module.printErr then hear only
   // the runtime.
   $emscriptenOutput__deps: ['$TTY'],
-  $emscriptenOutput__postset: 'emscriptenOutput.hook(TTY.default_tty_ops);',
+  $emscriptenOutput__postset:
+    'emscriptenOutput.hook(TTY.default_tty_ops, "gameOutput", out);' +
+    'emscriptenOutput.hook(TTY.default_tty1_ops, "gameError", err);',
   $emscriptenOutput: {
-    line: null,  // the line so far (made when hooked: library objects are written out as text)
-    length: 0,
-
-    hand: function(withNewline) {
-      var output = emscriptenOutput;
-      var bytes = output.line.slice(0, output.length);
-      output.length = 0;
-      if (Module['gameOutput']) {
-        Module['gameOutput'](bytes, withNewline);
-      } else {
-        // Module.print takes a line without its "\n".
-        out(UTF8ArrayToString(bytes, 0, withNewline ? bytes.length - 1 : bytes.length));
-      }
-    },
-
-    hook: function(ops) {
-      emscriptenOutput.line = new Uint8Array(256);
+    // Hands the lines written to the terminal `ops` to Module[receiver], or
+    // as text to `fallback` when the page has no such receiver.
+    hook: function(ops, receiver, fallback) {
+      // The line so far (made when hooked: library objects are written out
+      // as text).
+      var line = new Uint8Array(256);
+      var length = 0;
+      var hand = function(withNewline) {
+        var bytes = line.slice(0, length);
+        length = 0;
+        if (Module[receiver]) {
+          Module[receiver](bytes, withNewline);
+        } else {
+          // Module.print and printErr take a line without its "\n".
+          fallback(UTF8ArrayToString(bytes, 0, withNewline ? bytes.length - 1 : bytes.length));
+        }
+      };
       ops.put_char = function(tty, value) {
-        var output = emscriptenOutput;
         if (value === null) {
-          output.hand(false);
+          hand(false);
           return;
         }
-        if (output.length === output.line.length) {
-          var longer = new Uint8Array(output.line.length * 2);
-          longer.set(output.line);
-          output.line = longer;
+        if (length === line.length) {
+          var longer = new Uint8Array(line.length * 2);
+          longer.set(line);
+          line = longer;
         }
-        output.line[output.length++] = value;
+        line[length++] = value;
         if (value === 10 /* '\n' */) {
-          output.hand(true);
+          hand(true);
         }
       };
       ops.flush = function(tty) {
-        if (emscriptenOutput.length > 0) {
-          emscriptenOutput.hand(false);
+        if (length > 0) {
+          hand(false);
         }
       };
     },

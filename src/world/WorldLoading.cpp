@@ -7,6 +7,7 @@
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
+#include "world/BadGuyStarts.h"
 #include "world/LevelFiles.h"
 #include "world/StartingItems.h"
 
@@ -71,11 +72,9 @@ void Engine::setAreaData() {
             }
 
             for (int k = 0; k < area->getNumBadGuys(); ++k) {
-                const int r1 = draws.next();
-                const int r2 = draws.next();
-                const int y = r1 % game::playFieldHeight;
-                const int x = r2 % game::playFieldWidth;
-                area->badGuys[k] = std::make_unique<BadGuy>(game::badGuyBitmap, x, y, true);
+                const BadGuyStarts::Place start = BadGuyStarts::next(draws);
+                area->badGuys[k] =
+                    std::make_unique<BadGuy>(game::badGuyBitmap, start.x, start.y, true);
             }
 
             // Each person gets what the one read gave, and reports its

@@ -123,7 +123,9 @@ class ClassicSdlDisplayTest(DisplayTest):
         self.end(window, game)
         game.expect_nothing_more()
         self.assertEqual(stderr_of(game),
-                         "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768\n")
+                         "Ostravel: SDL 1.2.15 cannot scale its window; playing at 1024x768 "
+                         "(to scale it, install libsdl1.2-compat and start the game with "
+                         "ostravel --scale N)\n")
 
 
 @unittest.skipUnless(fixtures.on_sdl12_compat(), "sdl12-compat's fullscreen and scale")
@@ -147,7 +149,11 @@ class CompatSdlDisplayTest(DisplayTest):
         self.end(window, game)
 
     def test_scale_two_opens_a_window_twice_as_large(self):
-        game, window = self.start(harness.SERVER, OSTRAVEL_SCALE="2")
+        # On a screen just as large: a scale larger than the screen would
+        # come down to one that fits (tests/install).
+        server = harness.XServer("2048x1536")
+        self.servers.append(server)
+        game, window = self.start(server, OSTRAVEL_SCALE="2")
         self.assertEqual(window.size(), (2048, 1536))
         self.end(window, game)
         game.expect_nothing_more()

@@ -246,6 +246,55 @@ class InstallTest(unittest.TestCase):
                 self.assertEqual(session.game.wait_exit(), 0)
                 session.game.expect_next(EXITED)
 
+    def test_scale_runs_on_sdl12_compat_and_comes_down_to_what_fits_the_screen(self):
+        # SDL 1.2.15 cannot scale a window: the launcher runs the game on
+        # sdl12-compat from its own folder, or leaves it on the system's SDL
+        # where that is sdl12-compat already (as libsdl1.2-compat-shim makes
+        # it; here through LD_LIBRARY_PATH). A window larger than the screen
+        # comes down to the largest scale that fits, said in one line.
+        compat = "/usr/lib/x86_64-linux-gnu/sdl12-compat"
+        big = harness.XServer("2100x1600")
+        too_big = "Ostravel: scale %s (%s) does not fit the %s screen; playing at scale %s\n"
+        rows = [
+            (harness.SERVER, None, "2", (1024, 768),
+             too_big % ("2", "2048x1536", "1280x1024", "1 (1024x768)")),
+            (big, None, "3", (2048, 1536),
+             too_big % ("3", "3072x2304", "2100x1600", "2 (2048x1536)")),
+            (big, compat, "3", (2048, 1536),
+             too_big % ("3", "3072x2304", "2100x1600", "2 (2048x1536)")),
+        ]
+        try:
+            for server, library_path, scale, size, said in rows:
+                with self.subTest(screen=server.name, library_path=library_path, scale=scale):
+                    env = {name: value for name, value in server.env().items()
+                           if not name.startswith(("OSTRAVEL_", "SDL12COMPAT_", "LD_"))}
+                    if library_path is not None:
+                        env["LD_LIBRARY_PATH"] = library_path
+                    game = harness.Game(self.elsewhere, env,
+                                        [self.launcher, "--scale", scale, "--mute"])
+                    try:
+                        window = harness.Window(server, game)
+                        self.assertEqual(window.size(), size)
+                        with open("/proc/%d/maps" % game.proc.pid) as maps:
+                            loaded = {line.split()[-1] for line in maps
+                                      if "/libSDL-1.2.so" in line}
+                        self.assertTrue(loaded, "no libSDL-1.2 loaded")
+                        for path in loaded:
+                            self.assertEqual(os.path.dirname(path), compat)
+                        with open("/proc/%d/environ" % game.proc.pid, "rb") as environ:
+                            self.assertIn(b"LD_LIBRARY_PATH=" + compat.encode() + b"\0",
+                                          environ.read())
+                        game.proc.terminate()  # SDL makes it a quit
+                        self.assertEqual(game.wait_exit(), 0)
+                        game.stderr.seek(0)
+                        err = game.stderr.read().decode()
+                        self.assertEqual(err[:len(said)], said)
+                        self.assertNotIn("does not fit", err[len(said):])
+                    finally:
+                        game.stop()
+        finally:
+            big.close()
+
     def test_help_and_version_print_to_stdout_and_exit_0(self):
         version = run([self.launcher, "--version"], self.elsewhere)
         self.assertEqual((version.returncode, version.stdout, version.stderr),

@@ -345,6 +345,18 @@ describe('worlds that are not whole', () => {
       await game.expectNext(expected.refusal);
       await game.expectNothingMore();
       assert.equal(end.frames, 0);
+      // Why, in the game's own words on its standard error: on the console,
+      // marked, and in the saved log among the whole lines of standard
+      // output it came between; never in the log of standard output.
+      const why = '[stderr] setUpTiles: level00.map: missing';
+      const shown = await game.page.$$eval('#console .line',
+        (lines) => lines.map((line) => [line.className, line.textContent]));
+      const cut = expected.refusal.indexOf('Map filename: level00.mapEngine');
+      const before = expected.refusal.slice(0, cut).split('\n').length - 1;
+      assert.deepEqual(shown[before], ['line error', why]);
+      assert.equal(shown.filter(([kind]) => kind === 'line error').length, 1);
+      assert.equal(await game.page.evaluate(() => ostravel.log.savedBlob().text()),
+        expected.refusal.slice(0, cut) + why + '\n' + expected.refusal.slice(cut));
     } finally {
       await game.close();
     }

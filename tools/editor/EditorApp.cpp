@@ -98,6 +98,7 @@ void EditorApp::recheck() {
     everChecked = true;
     checkedRevision = world->revision();
     lastVerdict = WorldValidator::check(world->world(), art->sizes());
+    badGuyStarts = BadGuyStarts::forWorld(world->world());
     std::string line = playable;
     if (!lastVerdict.problems.empty()) {
         line = lastVerdict.problems.front();
@@ -119,8 +120,12 @@ std::string EditorApp::message() const {
 }
 
 std::string EditorApp::wordLine() const {
-    return "Word: " + word + "_   (" + (refusedControl ? "no control characters in a word; " : "") +
-           "Enter keeps it, Escape cancels)";
+    const char* why = refused == Refused::Control ? "no control characters in a word; blanks "
+                                                    "cannot be typed"
+                      : refused == Refused::Blank ? "a blank cannot be typed"
+                                                  : "blanks cannot be typed";
+    return "Word: " + visibleText(word) + "_   (" + why +
+           ": the game reads one word; Enter keeps it, Escape cancels)";
 }
 
 void EditorApp::paintAt(int x, int y) {
@@ -172,12 +177,15 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     }
     // Letters, digits and punctuation: what the game's reader takes as one word.
     Uint16 c = key.keysym.unicode;
-    if (c == 0 && sym >= SDLK_EXCLAIM && sym <= SDLK_z) {
+    if (c == 0 && sym >= SDLK_SPACE && sym <= SDLK_z) {
         c = static_cast<Uint16>(sym);
     }
     // A control character (Ctrl and a letter types one) could drive the
-    // terminal of whoever plays the world: refused, and said so.
-    refusedControl = (c > 0 && c < ' ' && c != '\t') || c == 127;
+    // terminal of whoever plays the world, and the game's reader would end
+    // the word at a blank: both refused, and said so.
+    refused = c == ' ' || c == '\t'            ? Refused::Blank
+              : (c > 0 && c < ' ') || c == 127 ? Refused::Control
+                                               : Refused::Nothing;
     if (c > ' ' && c < 127 && word.size() < npcTextLength) {
         word.push_back(static_cast<char>(c));
     }
@@ -224,14 +232,21 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
             break;
         case SDLK_n:
             if (inPlayField(pointerX, pointerY)) {
+                const bool nobody = !world->area().hasNpc();
                 world->placeNpc(pointerX, pointerY);
+                if (nobody) {
+                    ownNote = "The area had no one: added a person who says " +
+                              shortened(visibleText(world->area().npc.text)) +
+                              " (T: his word; P: one person fewer).";
+                }
             }
             break;
         case SDLK_t:
             world->ensureNpc();
             typingWord = true;
-            refusedControl = false;
-            word.clear();
+            refused = Refused::Nothing;
+            // He says the first word of his record, never more than the game reads.
+            word = world->area().npc.text.substr(0, npcTextLength);
             break;
         case SDLK_b:
             world->changeCount(WorldEditor::Count::BadGuys, shift ? 1 : -1);
@@ -334,20 +349,19 @@ bool EditorApp::frame() {
     const AreaPlan& area = world->area();
     const int tile = world->selectedTile();
     std::vector<std::string> lines;
-    lines.push_back("Tile " + std::to_string(tile) +
-                    (game::isSolidTileType(tile) ? ": blocks" : ": walkable") + "      Area (" +
-                    std::to_string(world->column()) + "," + std::to_string(world->row()) +
-                    "): " + std::to_string(area.counts.badGuys) + " bad guys, " +
-                    std::to_string(area.counts.npcs) + " people, " +
-                    std::to_string(area.counts.itemSlots) + " item slots" +
-                    (area.hasNpc() ? "      person at " + at(area.npc.x, area.npc.y) + " says " +
-                                         shortened(visibleText(area.npc.text))
-                                   : ""));
+    lines.push_back(
+        "Tile " + std::to_string(tile) + (game::isSolidTileType(tile) ? ": blocks" : ": walkable") +
+        "      Area (" + std::to_string(world->column()) + "," + std::to_string(world->row()) +
+        "): " + std::to_string(area.counts.badGuys) + " bad guys" +
+        (badGuyStarts[world->areaIndex()].empty() ? "" : std::string(" (") + badGuysNote + ")") +
+        ", " + std::to_string(area.counts.npcs) + " people, " +
+        std::to_string(area.counts.itemSlots) + " item slots" +
+        (area.hasNpc() ? "      person at " + at(area.npc.x, area.npc.y) + " says " +
+                             shortened(visibleText(area.npc.text))
+                       : ""));
     lines.push_back(typingWord ? wordLine() : message());
     lines.push_back(statusLine);
-    lines.push_back(help);
-    lines.push_back(moreHelp);
-    view->draw(*world, lastVerdict, lines);
+    view->draw(*world, lastVerdict, badGuyStarts[world->areaIndex()], lines, {help, moreHelp});
     SDL_Flip(screen);
     return true;
 }

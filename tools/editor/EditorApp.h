@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "EditorArt.h"
 #include "EditorView.h"
@@ -9,6 +11,8 @@
 #include "TextPainter.h"
 #include "WorldEditor.h"
 #include "WorldVerdict.h"
+#include "common/Constants.h"
+#include "world/BadGuyStarts.h"
 
 // The editor's window: turns mouse and key events into edits, re-checks the
 // world after every change with the validator, and draws it all.
@@ -67,7 +71,16 @@ class EditorApp {
     bool typing() const { return typingWord; }
     // The line that shows the word while it is typed.
     std::string wordLine() const;
+    // The note on the area's bad guys shown where they start.
+    static constexpr const char* badGuysNote =
+        "faint: where the game starts them; they move once it runs";
     SDL_Surface* surface() const { return screen; }
+    // The rows of text the last frame wrote under the palette.
+    const std::vector<EditorView::TextRow>& textRows() const { return view->textRows(); }
+    // Where the game starts the current area's bad guys.
+    const std::vector<BadGuyStarts::Place>& badGuysHere() const {
+        return badGuyStarts[static_cast<std::size_t>(world->areaIndex())];
+    }
 
   private:
     void handle(const SDL_Event& event);
@@ -100,7 +113,10 @@ class EditorApp {
     int pointerX = 0;
     int pointerY = 0;
     bool typingWord = false;
-    // The last key typed into the word was a control character.
-    bool refusedControl = false;
+    // What the last key typed into the word was refused for.
+    enum class Refused { Nothing, Control, Blank };
+    Refused refused = Refused::Nothing;
+    // Where the game starts each area's bad guys, for the world as it is.
+    std::array<std::vector<BadGuyStarts::Place>, game::areaCount> badGuyStarts;
     std::string word;
 };

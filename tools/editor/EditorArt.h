@@ -21,6 +21,9 @@ class EditorArt {
     Sprite& tileSheet() { return *sheet; }
     Sprite& npc() { return *person; }
     Sprite& player() { return *hero; }
+    // The bad guy's picture, see-through: the editor shows where the game
+    // starts the bad guys, not where they will be.
+    Sprite& faintBadGuy() { return *badGuy; }
     // The picture of a starting item by ItemType (weapon, health, key).
     Sprite& item(int type) { return *items[static_cast<std::size_t>(type)]; }
     // The 37 tiles at half size in one row, tile k at x = 25 * k.
@@ -37,6 +40,7 @@ class EditorArt {
     std::unique_ptr<Sprite> sheet;
     std::unique_ptr<Sprite> person;
     std::unique_ptr<Sprite> hero;
+    std::unique_ptr<Sprite> badGuy;
     std::array<std::unique_ptr<Sprite>, 3> items;
     SurfacePtr paletteStrip;
 };

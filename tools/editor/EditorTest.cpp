@@ -21,6 +21,7 @@
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
+#include "world/BadGuyStarts.h"
 #include "world/LevelFiles.h"
 
 using namespace testsupport;
@@ -118,6 +119,12 @@ class EditorTest : public ::testing::Test {
             }
         }
         return true;
+    }
+    // Backspace as many times.
+    static void eraseWord(int length) {
+        for (int i = 0; i < length; ++i) {
+            pressKey(SDLK_BACKSPACE);
+        }
     }
     int tileAt(int column, int row) const {
         return app->editor().area().tiles[static_cast<std::size_t>(cell(column, row))];
@@ -224,10 +231,32 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     EXPECT_EQ(area.npc.x, 400);
     EXPECT_EQ(area.npc.y, 300);
     EXPECT_TRUE(sameColour(app->surface(), 405, 305, art::npc));
+    // The area had no one: adding him is said, with what he says.
+    EXPECT_EQ(app->message(),
+              "The area had no one: added a person who says Hello (T: his word; P: one person "
+              "fewer).");
+    // Moving him adds no one, and says nothing.
+    pushMouse(SDL_MOUSEMOTION, 0, 450, 320);
+    pressKey(SDLK_n);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(area.counts.npcs, 1);
+    EXPECT_EQ(area.npc.x, 450);
+    EXPECT_EQ(app->message(), "");
 
-    // Blanks are not part of a word; Backspace takes a character back.
+    // T starts from his word; a blank is not typed (the game's reader stops
+    // at one), and the word line says so; Backspace takes a character back.
     pressKey(SDLK_t);
-    typeText("Go east!?");
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->wordLine(),
+              "Word: Hello_   (blanks cannot be typed: the game reads one word; Enter keeps it, "
+              "Escape cancels)");
+    eraseWord(5);
+    typeText("Go ");
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->wordLine(),
+              "Word: Go_   (a blank cannot be typed: the game reads one word; Enter keeps it, "
+              "Escape cancels)");
+    typeText("east!?");
     pressKey(SDLK_BACKSPACE);
     pressKey(SDLK_RETURN);
     ASSERT_TRUE(frames());
@@ -236,16 +265,20 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     // A control character (Ctrl+[ types escape, Ctrl+G the bell) is
     // refused, and the word line says so until the next key.
     pressKey(SDLK_t);
+    eraseWord(7);
     typeText("No");
     for (const Uint16 control : {0x1B, 0x07, 0x01, 0x7F}) {
         pressKey(SDLK_LEFTBRACKET, KMOD_LCTRL, control);
         ASSERT_TRUE(frames());
         EXPECT_EQ(app->wordLine(),
-                  "Word: No_   (no control characters in a word; Enter keeps it, Escape cancels)");
+                  "Word: No_   (no control characters in a word; blanks cannot be typed: the game "
+                  "reads one word; Enter keeps it, Escape cancels)");
     }
     typeText("pe");
     ASSERT_TRUE(frames());
-    EXPECT_EQ(app->wordLine(), "Word: Nope_   (Enter keeps it, Escape cancels)");
+    EXPECT_EQ(app->wordLine(),
+              "Word: Nope_   (blanks cannot be typed: the game reads one word; Enter keeps it, "
+              "Escape cancels)");
     pressKey(SDLK_ESCAPE);
     ASSERT_TRUE(frames());
     EXPECT_EQ(area.npc.text, "Goeast!");
@@ -265,7 +298,8 @@ TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
     }
     pressKey(SDLK_RETURN);
     ASSERT_TRUE(frames());
-    EXPECT_EQ(app->editor().area().npc.text, std::string(npcTextLength, 'a'));
+    // Added to his word ("Hello"), up to what the game reads.
+    EXPECT_EQ(app->editor().area().npc.text, "Hello" + std::string(npcTextLength - 5, 'a'));
     EXPECT_EQ(app->editor().area().counts.npcs, 1);
 }
 
@@ -358,6 +392,7 @@ TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
     pushMouse(SDL_MOUSEMOTION, 0, 300, 400);
     pressKey(SDLK_n);
     pressKey(SDLK_t);
+    eraseWord(5);
     typeText("Hi");
     pressKey(SDLK_RETURN);
     pressKey(SDLK_b, KMOD_LSHIFT);
@@ -388,6 +423,129 @@ TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
         EXPECT_EQ(game.tiles[cell(2, 2)]->type, 5);
     }
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+// The line with its blanks taken out: rows are broken at blanks.
+std::string withoutBlanks(const std::string& text) {
+    std::string kept;
+    for (char c : text) {
+        if (c != ' ') {
+            kept.push_back(c);
+        }
+    }
+    return kept;
+}
+
+// Every row of text lies inside the window under the palette and clear of
+// the small map, no row holds the whole line (it was wrapped), the rows
+// hold all of it, and nothing is written beside them.
+void expectWrappedInside(const EditorApp& editor, const std::string& line) {
+    SDL_Surface* screen = editor.surface();
+    std::string all;
+    for (const EditorView::TextRow& row : editor.textRows()) {
+        SCOPED_TRACE(row.text);
+        EXPECT_GE(row.box.x, 0);
+        EXPECT_GT(row.box.w, 0);
+        EXPECT_LE(row.box.x + row.box.w, EditorView::textRight);
+        EXPECT_GE(row.box.y, EditorView::textY);
+        EXPECT_LE(row.box.y + row.box.h, screen->h);
+        EXPECT_NE(row.text, line);
+        all += row.text;
+    }
+    EXPECT_NE(withoutBlanks(all).find(withoutBlanks(line)), std::string::npos) << line;
+    const int mapRight =
+        EditorView::smallMapX + game::worldColumns * (EditorView::smallMapArea + 2);
+    const int mapBottom =
+        EditorView::smallMapY + game::worldRows * (EditorView::smallMapArea * 2 / 3 + 2);
+    for (int y = EditorView::textY; y < screen->h; ++y) {
+        for (int x = EditorView::textRight; x < screen->w; ++x) {
+            const bool onMap = x >= EditorView::smallMapX && x < mapRight &&
+                               y >= EditorView::smallMapY && y < mapBottom;
+            if (!onMap) {
+                ASSERT_TRUE(sameColour(screen, x, y, {0, 0, 0})) << x << ", " << y;
+            }
+        }
+    }
+}
+
+TEST_F(EditorTest, LongMessagesWrapInsideTheWindow) {
+    // Every map cut short: the first save leaves all six untouched and
+    // names them.
+    writeWorld(world, passageWorld());
+    const std::vector<std::string> maps = {"level00.map", "level01.map", "level10.map",
+                                           "level11.map", "level20.map", "level21.map"};
+    for (const std::string& name : maps) {
+        writeTextFile(world + "/" + name, bytesOf(world + "/" + name).substr(0, 40));
+        writeTextFile(world + "/" + name.substr(0, 7) + ".dat", "0 0 0 and more\n");
+    }
+    open();
+    pressKey(SDLK_s, KMOD_LCTRL);
+    ASSERT_TRUE(frames());
+    EXPECT_EQ(app->message(),
+              "Saved 6 of the 18 level files in " + world +
+                  " and 12 bitmaps the world lacked. Left untouched: level00.map, level00.dat, "
+                  "level01.map, level01.dat, level10.map, level10.dat, level11.map, level11.dat, "
+                  "level20.map, level20.dat, level21.map, level21.dat (read only in part: the "
+                  "game reads less than it holds). Ctrl+S again replaces them.");
+    expectWrappedInside(*app, app->message());
+
+    // The longest word the game reads, while it is typed.
+    pressKey(SDLK_t);
+    for (std::size_t i = 0; i < npcTextLength; ++i) {
+        pressKey(SDLK_w, KMOD_NONE, 'w');
+        if (i % 100 == 99) {
+            ASSERT_TRUE(frames(1));
+        }
+    }
+    ASSERT_TRUE(frames());
+    expectWrappedInside(*app, app->wordLine());
+}
+
+TEST_F(EditorTest, ShowsTheBadGuysFaintlyWhereTheGameStartsThem) {
+    WorldPlan levels = passageWorld();
+    levels.area(0, 0).counts.badGuys = 3;
+    levels.area(0, 1).counts.badGuys = -2;  // none built, nothing drawn
+    levels.area(1, 0).counts.badGuys = 2;
+    writeWorld(world, levels);
+    // Where the game starts them, played beside the fixture bitmaps.
+    writeWorld(shipped, levels);
+    std::vector<std::pair<int, int>> started;
+    {
+        Engine game(game::screenWidth, game::screenHeight, false);
+        ASSERT_FALSE(game.error);
+        for (const auto& badGuy : game.areas[levelfiles::areaIndex(1, 0)]->badGuys) {
+            started.emplace_back(badGuy->x, badGuy->y);
+        }
+    }
+    ASSERT_EQ(started.size(), 2u);
+
+    open();
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(frames());
+    std::vector<std::pair<int, int>> shown;
+    for (const BadGuyStarts::Place& place : app->badGuysHere()) {
+        shown.emplace_back(place.x, place.y);
+    }
+    EXPECT_EQ(shown, started);
+    std::string text;
+    for (const EditorView::TextRow& row : app->textRows()) {
+        text += row.text;
+    }
+    EXPECT_NE(withoutBlanks(text).find(
+                  withoutBlanks(std::string("2 bad guys (") + EditorApp::badGuysNote + ")")),
+              std::string::npos)
+        << text;
+
+    // Faint: what lies under him shows through.
+    const int x = started[1].first + art::badGuySize / 2;
+    const int y = started[1].second + art::badGuySize / 2;
+    const Rgb with = pixelAt(app->surface(), x, y);
+    pressKey(SDLK_b);
+    ASSERT_TRUE(frames());
+    const Rgb without = pixelAt(app->surface(), x, y);
+    EXPECT_GT(with.r, without.r + 40);
+    EXPECT_LT(with.r, 200);
+    EXPECT_FALSE(sameColour(app->surface(), x, y, art::badGuy));
 }
 
 TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {

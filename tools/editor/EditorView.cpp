@@ -27,20 +27,75 @@ EditorView::EditorView(SDL_Surface* screen, EditorArt& art, TextPainter& text)
 }
 
 void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
-                      const std::vector<std::string>& lines) {
+                      const std::vector<BadGuyStarts::Place>& badGuys,
+                      const std::vector<std::string>& lines,
+                      const std::vector<std::string>& helpLines) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     drawTiles(editor);
     drawTint(editor, verdict);
-    drawSprites(editor);
+    drawSprites(editor, badGuys);
     drawMarks(editor, verdict);
     drawPalette(editor);
-    int y = textY;
-    for (const std::string& line : lines) {
-        text.write(screen, textX, y, line, {230, 230, 220, 0});
-        y += std::max(text.lineHeight(), 14);
+    layOut(lines, helpLines);
+    for (const TextRow& row : rows) {
+        text.write(screen, row.box.x, row.box.y, row.text, {230, 230, 220, 0});
     }
-    // Over the end of a long line.
     drawSmallMap(editor, verdict);
+}
+
+void EditorView::layOut(const std::vector<std::string>& lines,
+                        const std::vector<std::string>& helpLines) {
+    // The same lines as last time are laid out as they were.
+    std::vector<std::string> given = lines;
+    given.insert(given.end(), helpLines.begin(), helpLines.end());
+    if (given == laidOut) {
+        return;
+    }
+    laidOut = std::move(given);
+    const int step = std::max(text.lineHeight(), 14);
+    const int room = (screen->h - textY) / step;
+    const int maxWidth = textRight - textX;
+    // An empty line keeps its row, so the rows below do not move.
+    std::vector<std::vector<std::string>> wrapped;
+    int used = 0;
+    for (const std::string& line : lines) {
+        wrapped.push_back(line.empty() ? std::vector<std::string>{""} : text.wrap(line, maxWidth));
+        used += static_cast<int>(wrapped.back().size());
+    }
+    // Too long for the window: the longest loses its last rows.
+    while (used > room) {
+        auto longest =
+            std::max_element(wrapped.begin(), wrapped.end(),
+                             [](const auto& a, const auto& b) { return a.size() < b.size(); });
+        if (longest->size() <= 1) {
+            break;
+        }
+        longest->pop_back();
+        longest->back() = text.cut(longest->back(), maxWidth);
+        --used;
+    }
+    for (const std::string& line : helpLines) {
+        std::vector<std::string> help = text.wrap(line, maxWidth);
+        if (used + static_cast<int>(help.size()) > room) {
+            break;
+        }
+        used += static_cast<int>(help.size());
+        wrapped.push_back(std::move(help));
+    }
+    rows.clear();
+    int y = textY;
+    for (const auto& line : wrapped) {
+        for (const std::string& row : line) {
+            if (y + step > screen->h) {
+                return;
+            }
+            rows.push_back(
+                {row,
+                 {static_cast<Sint16>(textX), static_cast<Sint16>(y),
+                  static_cast<Uint16>(text.width(row)), static_cast<Uint16>(text.lineHeight())}});
+            y += step;
+        }
+    }
 }
 
 void EditorView::drawTiles(const WorldEditor& editor) {
@@ -59,11 +114,11 @@ void EditorView::drawTiles(const WorldEditor& editor) {
     }
 }
 
-void EditorView::drawSprites(const WorldEditor& editor) {
+void EditorView::drawSprites(const WorldEditor& editor,
+                             const std::vector<BadGuyStarts::Place>& badGuys) {
     const AreaPlan& area = editor.area();
     const bool start = editor.areaIndex() == levelfiles::areaIndex(0, 0);
-    // A world being edited has no shot, messengers or collision indicator,
-    // and its bad guys have no place until the game draws one at random.
+    // A world being edited has no shot, messengers or collision indicator.
     // Its people all stand on the one spot of the NPC file, so one draw
     // shows them all.
     FrameScene scene;
@@ -71,6 +126,7 @@ void EditorView::drawSprites(const WorldEditor& editor) {
         scene.itemSlots.push_back(m);
     }
     scene.player = start;
+    scene.badGuys = static_cast<int>(badGuys.size());
     scene.people = area.hasNpc() ? 1 : 0;
     listDraws(scene, draws);
     for (const FrameDraw& draw : draws) {
@@ -82,6 +138,10 @@ void EditorView::drawSprites(const WorldEditor& editor) {
         } else if (draw.layer == DrawLayer::Player) {
             sprite = &art.player();
             sprite->setPosition(game::playerStartX, game::playerStartY);
+        } else if (draw.layer == DrawLayer::BadGuys) {
+            sprite = &art.faintBadGuy();
+            const BadGuyStarts::Place& place = badGuys[static_cast<std::size_t>(draw.index)];
+            sprite->setPosition(place.x, place.y);
         } else if (draw.layer == DrawLayer::People) {
             sprite = &art.npc();
             sprite->setPosition(area.npc.x, area.npc.y);

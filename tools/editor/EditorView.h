@@ -10,12 +10,13 @@
 #include "WorldVerdict.h"
 #include "common/SurfacePtr.h"
 #include "engine/DrawOrder.h"
+#include "world/BadGuyStarts.h"
 
 // Draws the editor's screen: the area as the game draws it (its tiles, its
 // person and, in the first area, the starting items and the player at his
-// start), the cells the player can reach tinted, the problems' places
-// framed, and under the play field the palette, the text lines and a small
-// map of the six areas.
+// start, and its bad guys, faintly, where the game starts them), the cells
+// the player can reach tinted, the problems' places framed, and under the
+// play field the palette, the text lines and a small map of the six areas.
 class EditorView {
   public:
     // Where things are on the screen.
@@ -26,17 +27,32 @@ class EditorView {
     static constexpr int smallMapX = 936;
     static constexpr int smallMapY = 704;
     static constexpr int smallMapArea = 26;
+    // Text rows end short of the small map.
+    static constexpr int textRight = smallMapX - 8;
+
+    // A row of text as written on the screen.
+    struct TextRow {
+        std::string text;
+        SDL_Rect box;
+    };
 
     EditorView(SDL_Surface* screen, EditorArt& art, TextPainter& text);
 
-    // The lines under the palette, top to bottom.
+    // lines go under the palette, top to bottom, each wrapped to the rows
+    // it needs (the longest cut short when they do not all fit the
+    // window); helpLines follow as far as there is room. badGuys: where the
+    // game starts the area's bad guys.
     void draw(const WorldEditor& editor, const WorldVerdict& verdict,
-              const std::vector<std::string>& lines);
+              const std::vector<BadGuyStarts::Place>& badGuys,
+              const std::vector<std::string>& lines, const std::vector<std::string>& helpLines);
+    // The rows the last draw wrote.
+    const std::vector<TextRow>& textRows() const { return rows; }
 
   private:
     void drawTiles(const WorldEditor& editor);
     void drawTint(const WorldEditor& editor, const WorldVerdict& verdict);
-    void drawSprites(const WorldEditor& editor);
+    void drawSprites(const WorldEditor& editor, const std::vector<BadGuyStarts::Place>& badGuys);
+    void layOut(const std::vector<std::string>& lines, const std::vector<std::string>& helpLines);
     void drawMarks(const WorldEditor& editor, const WorldVerdict& verdict);
     void drawPalette(const WorldEditor& editor);
     void drawSmallMap(const WorldEditor& editor, const WorldVerdict& verdict);
@@ -48,4 +64,7 @@ class EditorView {
     SurfacePtr tint;
     // The frame's draws, kept so that their storage is.
     std::vector<FrameDraw> draws;
+    std::vector<TextRow> rows;
+    // The lines and help lines the rows were made from.
+    std::vector<std::string> laidOut;
 };

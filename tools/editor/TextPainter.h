@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "SDL.h"
 #include "SDL_ttf.h"
@@ -20,6 +21,14 @@ class TextPainter {
     const std::string& error() const { return why; }
     void write(SDL_Surface* screen, int x, int y, const std::string& text, SDL_Color colour);
     int lineHeight() const;
+    // How wide the text is written, in pixels (0 without a font).
+    int width(const std::string& text) const;
+    // The text in rows no wider than maxWidth, broken at blanks; a word
+    // wider than a row is broken where it must (never inside a UTF-8
+    // character). Without a font, the text as one row.
+    std::vector<std::string> wrap(const std::string& text, int maxWidth) const;
+    // The row cut to end in "..." within maxWidth.
+    std::string cut(const std::string& row, int maxWidth) const;
 
   private:
     TTF_Font* font = nullptr;

@@ -27,6 +27,7 @@
 #include "PackReader.h"
 #include "PrivateWorldDir.h"
 #include "ProgramLocation.h"
+#include "ScaleLibrary.h"
 #include "common/Constants.h"
 #include "common/VisibleText.h"
 #include "shell/LaunchOptions.h"
@@ -39,6 +40,9 @@
 #endif
 #ifndef OSTRAVEL_DATA_FROM_LAUNCHER
 #error "OSTRAVEL_DATA_FROM_LAUNCHER is set by the build (tools/CMakeLists.txt)"
+#endif
+#ifndef OSTRAVEL_SDL12_COMPAT_DIR
+#error "OSTRAVEL_SDL12_COMPAT_DIR is set by the build (tools/CMakeLists.txt)"
 #endif
 
 namespace {
@@ -63,8 +67,10 @@ const char* const helpText =
     "               removed when the game ends, and never changed itself\n"
     "  --fullscreen start in fullscreen (F11 switches back and forth)\n"
     "  --scale N    a window N times larger (N from 1 to 4), each pixel a block\n"
-    "               of N by N; needs SDL 1.2 over SDL2 (sdl12-compat): with\n"
-    "               SDL 1.2.15 the game says so and plays at 1024x768\n"
+    "               of N by N, or the largest that fits the screen; needs SDL\n"
+    "               1.2 over SDL2 (sdl12-compat, Debian's libsdl1.2-compat),\n"
+    "               which the game then runs on: without it the game says so\n"
+    "               and plays at 1024x768\n"
     "  --mute       start with the sound off (M turns it on)\n"
     "  --help       print this help and exit\n"
     "  --version    print the version and exit\n"
@@ -106,6 +112,11 @@ bool passOptions(bool fullscreen, int scale, bool mute) {
     }
     if (scale != 0 && setenv(launchoptions::scaleVariable, std::to_string(scale).c_str(), 1) != 0) {
         return false;
+    }
+    if (scale > 1) {
+        // SDL 1.2.15 cannot scale: the game runs on sdl12-compat where it
+        // is installed beside it.
+        scalelibrary::runOnCompat(OSTRAVEL_SDL12_COMPAT_DIR);
     }
     return launchoptions::askForGameControllerLayout();
 }

@@ -9,6 +9,10 @@
 // What the people in the world say comes in these lines; everything else the
 // game prints is its progress.
 var talkPrefixes = ['NPC NUM : ', 'NPC TEXT: '];
+// What a line the game wrote on its standard error begins with, on the
+// console and in the saved log.
+var errorPrefix = '[stderr] ';
+var errorMark = new TextEncoder().encode(errorPrefix);
 
 // What the page knows of the game, for the player and for the tests.
 var ostravel = {
@@ -26,20 +30,25 @@ function isTalk(text) {
   });
 }
 
-// Everything the game wrote since the page opened, byte for byte and in
-// order, kept in Blobs (the browser keeps their bytes outside the page's
-// script heap): a game that talks for hours costs the page nothing. Bytes
-// gather in parts until there are enough to seal into a Blob.
+// Everything the game wrote on its standard output since the page opened,
+// byte for byte and in order, kept in Blobs (the browser keeps their bytes
+// outside the page's script heap): a game that talks for hours costs the
+// page nothing. Bytes gather in parts until there are enough to seal into a
+// Blob. What it wrote on standard error is kept beside it, each line marked
+// and placed where it came among the others, for the saved log.
 var gameLog = {
   blobs: [],
   parts: [],
   partBytes: 0,
   sealAt: 64 * 1024,
   lineCount: 0,
+  bytes: 0,     // of standard output so far
+  errors: [],   // { at: standard output's bytes before it, bytes: the marked line }
 
   add: function(bytes, withNewline) {
     gameLog.parts.push(bytes);
     gameLog.partBytes += bytes.length;
+    gameLog.bytes += bytes.length;
     if (withNewline) {
       gameLog.lineCount += 1;
     }
@@ -50,9 +59,31 @@ var gameLog = {
     }
   },
 
-  // Everything so far, as one Blob.
+  addError: function(bytes, withNewline) {
+    var marked = new Uint8Array(errorMark.length + bytes.length + (withNewline ? 0 : 1));
+    marked.set(errorMark);
+    marked.set(bytes, errorMark.length);
+    marked[marked.length - 1] = 10;
+    gameLog.errors.push({ at: gameLog.bytes, bytes: marked });
+  },
+
+  // Everything on standard output so far, as one Blob.
   blob: function() {
     return new Blob(gameLog.blobs.concat(gameLog.parts), { type: 'text/plain' });
+  },
+
+  // The saved log: standard output with the marked lines of standard error
+  // where they came.
+  savedBlob: function() {
+    var output = gameLog.blob();
+    var pieces = [];
+    var from = 0;
+    gameLog.errors.forEach(function(error) {
+      pieces.push(output.slice(from, error.at), error.bytes);
+      from = error.at;
+    });
+    pieces.push(output.slice(from));
+    return new Blob(pieces, { type: 'text/plain' });
   },
 
   text: function() {
@@ -62,7 +93,7 @@ var gameLog = {
   // The player's copy: a file of every line.
   save: function() {
     var link = document.createElement('a');
-    link.href = URL.createObjectURL(gameLog.blob());
+    link.href = URL.createObjectURL(gameLog.savedBlob());
     link.download = 'ostravel-console.txt';
     document.body.appendChild(link);
     link.click();
@@ -137,8 +168,13 @@ var consoleView = {
         }
       }
       var line = document.createElement('div');
-      line.className = isTalk(lines[i]) ? 'line talk' : 'line progress';
-      line.textContent = lines[i];
+      if (typeof lines[i] === 'string') {
+        line.className = isTalk(lines[i]) ? 'line talk' : 'line progress';
+        line.textContent = lines[i];
+      } else {
+        line.className = 'line error';
+        line.textContent = errorPrefix + lines[i].error;
+      }
       block.appendChild(line);
     }
     if (fresh) {
@@ -272,6 +308,15 @@ function gameOutput(bytes, withNewline) {
   speech.hear(text);
 }
 
+// Module.gameError: a line of the game's standard error, as gameOutput takes
+// one: on the console and in the saved log, marked, never in the log of
+// standard output.
+function gameError(bytes, withNewline) {
+  gameLog.addError(bytes, withNewline);
+  var text = lineDecoder.decode(withNewline ? bytes.subarray(0, bytes.length - 1) : bytes);
+  consoleView.add({ error: text });
+}
+
 // What the first frame does not need waits for it: the sounds (the game
 // plays them once they are in and the browser lets it) and the offline copy.
 function afterFirstFrame() {
@@ -360,6 +405,7 @@ var Module = {
     return {};
   },
   gameOutput: gameOutput,
+  gameError: gameError,
   // The runtime's own messages ("SDL_Quit called (and ignored)" and the
   // like): never the game's, never on the page's console.
   print: function(text) {
