@@ -40,7 +40,7 @@ std::vector<std::string> wrap(const std::string& text, int columns) {
         }
         std::size_t end = at + static_cast<std::size_t>(columns);
         if (end >= text.size()) {
-            lines.push_back(text.substr(at));
+            lines.push_back(text.substr(at, text.find_last_not_of(' ') + 1 - at));
             break;
         }
         // The last blank that lets the line end before the limit.

@@ -38,20 +38,25 @@ void runGame(bool* restart, bool* quit) {
                 SDL_Delay(delay);
             }
         }
-        if (!*quit) {
-            if (shell != nullptr && shell->takeNewGame()) {
-                shell->newGame();
-                engine->newGame();
-                // A world that can no longer start ends the game as it
-                // would end a first start.
-                *quit = engine->error;
-            } else {
-                if (shell != nullptr) {
-                    shell->restarted();
-                }
-                engine->restart();
-            }
-            *restart = false;
-        }
+        startAgain(restart, quit);
     }
+}
+
+void startAgain(bool* restart, bool* quit) {
+    if (*quit) {
+        return;
+    }
+    if (shell != nullptr && shell->takeNewGame()) {
+        shell->newGame();
+        engine->newGame();
+        // A world that can no longer start ends the game as it would end a
+        // first start.
+        *quit = engine->error;
+    } else {
+        if (shell != nullptr) {
+            shell->restarted();
+        }
+        engine->restart();
+    }
+    *restart = false;
 }
