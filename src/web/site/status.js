@@ -25,7 +25,6 @@ var statusInGame = {
     Module.statusInGame = on;
     var button = document.getElementById('status-in-game');
     button.setAttribute('aria-pressed', String(on));
-    button.textContent = on ? 'Status in the game: on' : 'Status in the game: off';
   },
 
   // Ctrl+N, pressed for the player.
@@ -52,8 +51,14 @@ var statusInGame = {
 
   attach: function() {
     var buttons = document.querySelector('header .buttons');
-    var status = statusInGame.button('status-in-game', '', buttons,
+    var status = statusInGame.button('status-in-game', 'Status', buttons,
                                      document.getElementById('touch-toggle'));
+    // On a narrow screen "Status" alone, so that the header keeps its rows.
+    var more = document.createElement('span');
+    more.className = 'wide';
+    more.textContent = ' in the game';
+    status.appendChild(more);
+    status.setAttribute('aria-label', 'Status in the game');
     status.title = "What people say, your health and your inventory under the play field";
     status.addEventListener('click', function() {
       statusInGame.choice = !Module.statusInGame;
