@@ -1,7 +1,13 @@
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "TestSupport.h"
 #include "engine/Engine.h"
@@ -185,4 +191,33 @@ TEST_F(EngineLifecycleTest, ProgramWithoutTheFirstMapRefusesWithStatus255) {
     EXPECT_NE(run.output.find("Engine Constructor: Unable to set up tiles for map.\n" + refusal),
               std::string::npos)
         << run.output;
+}
+
+TEST_F(EngineLifecycleTest, ProgramWritesEachLineToItsLogWhileItRuns) {
+    // The game's standard output in a file, as `ostravel > log` has it.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "log", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    std::string video = "SDL_VIDEODRIVER=dummy";
+    std::string audio = "SDL_AUDIODRIVER=dummy";
+    char* const environment[] = {video.data(), audio.data(), nullptr};
+    char* const arguments[] = {const_cast<char*>(OSTRAVEL_BINARY), nullptr};
+    pid_t child = 0;
+    ASSERT_EQ(posix_spawn(&child, OSTRAVEL_BINARY, &actions, nullptr, arguments, environment), 0);
+    posix_spawn_file_actions_destroy(&actions);
+
+    const std::string startUp = areaLines() + "done!\nclipping tiles...done!\n" + tileLines;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (bytesOf("log") != startUp && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_EQ(bytesOf("log"), startUp);
+    int status = 0;
+    EXPECT_EQ(waitpid(child, &status, WNOHANG), 0) << "the game ended already";
+
+    kill(child, SIGTERM);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(bytesOf("log"), startUp + "Exited cleanly\n");
 }

@@ -16,7 +16,12 @@ SDL_Surface* setGameVideoMode(int width, int height, bool fullscreen) {
 
 Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws,
                GameEventListener* listener, FrameWays ways)
-    : draws(draws), width(width), height(height), listener(listener), ways(ways) {
+    : draws(draws),
+      width(width),
+      height(height),
+      listener(listener),
+      ways(ways),
+      firstDraws(draws) {
     if (SDL_Init(SDL_INIT_VIDEO) < 0) {
         printf("Engine Constructor: Unable to init SDL: %s\n", SDL_GetError());
         error = true;
@@ -34,6 +39,10 @@ Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws,
         error = true;
     }
 
+    buildWorld();
+}
+
+void Engine::buildWorld() {
     setAreaData();
     createSprites();
     clipTiles();
@@ -46,6 +55,18 @@ Engine::Engine(int width, int height, bool fullscreen, RandomDraws draws,
 Engine::~Engine() {
     // SDL keeps the display surface (this call leaves it be); SDL_Quit frees it.
     SDL_FreeSurface(screen);
+    dropWorld();
+}
+
+void Engine::newGame() {
+    dropWorld();
+    draws = firstDraws;
+    error = false;
+    reloadMap = false;
+    buildWorld();
+}
+
+void Engine::dropWorld() {
     messengers[0].reset();
     messengers[1].reset();
     for (auto& clip : clips) {

@@ -49,6 +49,10 @@ class Engine {
     void createSprites();
     // A fresh player and sprites in area (0, 0); the areas keep their state.
     bool restart();
+    // The game as at its first start, in the window it has: the world read
+    // again from its files, the draws from the start of their sequence, the
+    // same console lines; error set when the world can no longer start.
+    void newGame();
     void clearScreen();
     void flip();
     // Between the window and fullscreen, where the library can; a toggle the
@@ -110,8 +114,15 @@ class Engine {
         }
     }
 
+    // The start-up steps after the video, and the destruction of all they
+    // built, in the destructor's order.
+    void buildWorld();
+    void dropWorld();
+
     GameEventListener* listener;
     const FrameWays ways;
+    // The draws as the Engine was given them, for a new game.
+    const RandomDraws firstDraws;
     // The frame update with one way of finding what meets what, and its
     // steps: the shot, each living bad guy's turn (true when he touched the
     // player) and the player's turn.

@@ -115,9 +115,13 @@ void Engine::playersTurn(const std::vector<PeopleSpot>& people, const SolidTiles
     const PlayerTurn turn = playerTurn(*player->getBox(), hitByBadGuy, people, lyingItems, walls,
                                        collisionIndicator->visible);
     for (int j : turn.talking) {
+        const std::string words = visibleText(area.npcs[j]->getText());
         std::cout << "NPC NUM : " << j << std::endl;
-        std::cout << "NPC TEXT: " << visibleText(area.npcs[j]->getText()) << std::endl;
+        std::cout << "NPC TEXT: " << words << std::endl;
         tell(GameEvent::Talked);
+        if (listener != nullptr) {
+            listener->heardWords(words);
+        }
     }
     for (int m : turn.touched) {
         if (player->inventory->add(*area.items->get(m))) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 // What happens in play that something beside the game may want to know of
 // (the sound): the Engine tells each event where it happens to the listener
 // it was given, if any, which hears it at once. Telling changes nothing in
@@ -24,4 +26,6 @@ class GameEventListener {
   public:
     virtual ~GameEventListener() = default;
     virtual void hear(GameEvent event) = 0;
+    // With Talked: the words, as the console shows them.
+    virtual void heardWords(const std::string& words) { (void)words; }
 };

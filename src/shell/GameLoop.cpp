@@ -17,6 +17,10 @@ void playFrame(bool* restart, bool* quit) {
     engine->clearScreen();
     engine->drawTiles();
     engine->drawSprites();
+    if (shell != nullptr) {
+        // Last, and only under the play field.
+        shell->drawBand(*engine);
+    }
     engine->flip();
     if (shell != nullptr) {
         shell->frameDone();
@@ -34,12 +38,25 @@ void runGame(bool* restart, bool* quit) {
                 SDL_Delay(delay);
             }
         }
-        if (!*quit) {
-            if (shell != nullptr) {
-                shell->restarted();
-            }
-            engine->restart();
-            *restart = false;
-        }
+        startAgain(restart, quit);
     }
+}
+
+void startAgain(bool* restart, bool* quit) {
+    if (*quit) {
+        return;
+    }
+    if (shell != nullptr && shell->takeNewGame()) {
+        shell->newGame();
+        engine->newGame();
+        // A world that can no longer start ends the game as it would end a
+        // first start.
+        *quit = engine->error;
+    } else {
+        if (shell != nullptr) {
+            shell->restarted();
+        }
+        engine->restart();
+    }
+    *restart = false;
 }

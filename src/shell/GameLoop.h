@@ -6,8 +6,15 @@ class Timer;
 // of the 25 ms budget, or nothing for a frame that used it all.
 int frameDelay(int elapsed);
 
-// One frame in the loop's order: input, update, clear, tiles, sprites, flip.
+// One frame in the loop's order: input, update, clear, tiles, sprites, the
+// band of the player's mode (when the shell shows it), flip.
 void playFrame(bool* restart, bool* quit);
 
-// Runs frames, paced to 25 ms, until quit; restarts the game on request.
+// What the loop does once a frame ended with `restart` set: unless quitting,
+// a new game when the shell asked for one, else the restart.
+void startAgain(bool* restart, bool* quit);
+
+// Runs frames, paced to 25 ms, until quit; restarts the game on request, or
+// starts a new one when the shell asks (Ctrl+N). A new game that cannot
+// start leaves the Engine's error set, and the loop ends.
 void runGame(bool* restart, bool* quit);

@@ -73,6 +73,12 @@ void run(PlayCommand command, bool* restart, bool* quit) {
                 shell->toggleSound();
             }
             break;
+        case PlayCommand::NewGame:
+            if (shell != nullptr && shell->newGameAllowed()) {
+                shell->askNewGame();
+                *restart = true;
+            }
+            break;
         case PlayCommand::None:
         case PlayCommand::Walk:
             break;
@@ -99,7 +105,9 @@ void handleEvents(bool* restart, bool* quit) {
             if (shell != nullptr && key >= SDLK_UP && key <= SDLK_LEFT) {
                 shell->pad.releaseWalk();
             }
-            run(commandOfKey(key), restart, quit);
+            // Ctrl+N is no command of the plain game: N is no key of it.
+            const bool newGame = key == SDLK_n && (event.key.keysym.mod & KMOD_CTRL) != 0;
+            run(newGame ? PlayCommand::NewGame : commandOfKey(key), restart, quit);
         } else if (shell != nullptr) {
             run(shell->pad.learn(event), restart, quit);
         }

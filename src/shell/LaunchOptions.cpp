@@ -20,6 +20,7 @@ LaunchOptions LaunchOptions::fromEnvironment() {
     LaunchOptions options;
     options.fullscreen = isOn(launchoptions::fullscreenVariable);
     options.mute = isOn(launchoptions::muteVariable);
+    options.hud = isOn(launchoptions::hudVariable);
     const char* scale = std::getenv(launchoptions::scaleVariable);
     if (scale != nullptr && launchoptions::scaleOf(scale) != 0) {
         options.scale = launchoptions::scaleOf(scale);

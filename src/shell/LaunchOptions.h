@@ -21,6 +21,10 @@ struct LaunchOptions {
     int scale = 1;
     // OSTRAVEL_MUTE=1: start with the sound off.
     bool mute = false;
+    // OSTRAVEL_HUD=1: the player's mode. The band under the play field shows
+    // what the last person said, the player's health, his inventory and,
+    // while he is dead, what to do; Ctrl+N starts a new game.
+    bool hud = false;
 
     // Reads the variables; anything unset or not understood keeps its default.
     static LaunchOptions fromEnvironment();
@@ -51,6 +55,7 @@ namespace launchoptions {
 inline constexpr const char* fullscreenVariable = "OSTRAVEL_FULLSCREEN";
 inline constexpr const char* scaleVariable = "OSTRAVEL_SCALE";
 inline constexpr const char* muteVariable = "OSTRAVEL_MUTE";
+inline constexpr const char* hudVariable = "OSTRAVEL_HUD";
 inline constexpr int maxScale = 4;
 
 // A scale as the launcher's --scale and OSTRAVEL_SCALE give it: one digit,

@@ -18,5 +18,7 @@ enum class PlayCommand {
     Quit,
     Fullscreen,
     // M: all sound off, or on again.
-    Sound
+    Sound,
+    // Ctrl+N in the player's mode: a new game, as quitting and starting again.
+    NewGame
 };

@@ -9,6 +9,9 @@
 #include "shell/Shell.h"
 
 int main(int, char**) {
+    // Each line out when it is written, to a terminal, a file or a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+
     bool restart = false;
     bool quit = false;
 
@@ -48,12 +51,19 @@ int main(int, char**) {
     shell->openSound();
 
     runGame(&restart, &quit);
+    // A new game (Ctrl+N) whose world could no longer start ends as such a
+    // first start ends.
+    const bool refused = engine->error;
 
     shell->sound.reset();
     engine = nullptr;
     owner.reset();
     shell = nullptr;
     shellOwner.reset();
+    if (refused) {
+        printf("Game Engine has encountered an unrecoverable error.\nApplication terminated.\n");
+        return -1;
+    }
     printf("Exited cleanly\n");
     return 0;
 }

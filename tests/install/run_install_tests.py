@@ -13,12 +13,14 @@ also unpacks the package with `dpkg-deb -x` and starts its launcher and its
 editor. Ends with "N passed, N failed".
 """
 
+import json
 import os
 import shutil
 import signal
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 sys.dont_write_bytecode = True  # leave no caches in the source tree
@@ -36,7 +38,7 @@ BUILD_DIR = None
 DEB = None
 
 VERSION = "0.085"
-USAGE = ("Usage: ostravel [--world DIR|PACK | PACK] [--fullscreen] [--scale N] [--mute]\n"
+USAGE = ("Usage: ostravel [--world DIR|PACK | PACK] [--hud] [--fullscreen] [--scale N] [--mute]\n"
          "       ostravel --help | --version\n")
 ICON_SIZES = [32, 48, 64, 128, 256]
 
@@ -186,6 +188,92 @@ class InstallTest(unittest.TestCase):
                           through_launcher.stderr),
                          (direct.returncode, direct.stdout, direct.stderr))
 
+    def test_hud_shows_a_refused_start_on_the_desktop_and_passes_the_output_on(self):
+        # The player's mode: the launcher stays, the game's output passes
+        # through it unchanged, and a refusal (the game's or the launcher's
+        # own) goes to notify-send, found on PATH, with the lines saying why.
+        with tempfile.TemporaryDirectory(prefix="ostravel-notify-") as place:
+            notified = os.path.join(place, "notified")
+            helper = os.path.join(place, "notify-send")
+            with open(helper, "w") as f:
+                f.write("#!%s\nimport json, sys\nwith open(%r, 'a') as f:\n"
+                        "    f.write(json.dumps(sys.argv[1:]) + '\\n')\n"
+                        % (sys.executable, notified))
+            os.chmod(helper, 0o755)
+            env = dict(os.environ, SDL_VIDEODRIVER="dummy",
+                       PATH=place + os.pathsep + os.environ["PATH"])
+
+            def notices():
+                if not os.path.exists(notified):
+                    return []
+                with open(notified) as f:
+                    lines = [json.loads(line) for line in f]
+                os.remove(notified)
+                return lines
+
+            head = ["--app-name=Ostravel", "--icon=ostravel", "--urgency=critical", "--",
+                    "Ostravel could not start"]
+            with tempfile.TemporaryDirectory(prefix="ostravel-empty-") as empty:
+                hud = run([self.launcher, "--hud", "--world", empty], self.elsewhere, env)
+                direct = run([self.game_program], empty, env)
+            self.assertEqual((hud.returncode, hud.stdout, hud.stderr),
+                             (direct.returncode, direct.stdout, direct.stderr))
+            self.assertEqual(hud.returncode, 255)
+            [notice] = notices()
+            self.assertEqual(notice[:-1], head)
+            said = notice[-1].split("\n")
+            self.assertIn("Engine Constructor: Unable to set up tiles for map.", said)
+            why = set(direct.stderr.splitlines()) | {
+                "Engine Constructor: Unable to set up tiles for map."}
+            self.assertTrue(set(said) <= why, said)
+
+            missing = os.path.join(place, "no-such-world")
+            refused = run([self.launcher, "--hud", "--world", missing], self.elsewhere, env)
+            line = ("no world directory %s: give --world a copy of the game's data folder"
+                    % missing)
+            self.assertEqual((refused.returncode, refused.stdout, refused.stderr),
+                             (1, "", "ostravel: %s\n" % line))
+            self.assertEqual(notices(), [head + [line]])
+
+            # A start that works: the game, the launcher's child, is in the
+            # player's mode, and nothing is shown on the desktop.
+            game = subprocess.Popen([self.launcher, "--hud"], cwd=self.elsewhere, env=env,
+                                    stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL, text=True)
+            try:
+                children = "/proc/%d/task/%d/children" % (game.pid, game.pid)
+                program = os.path.realpath(self.game_program)
+
+                def started():
+                    with open(children) as f:
+                        child = f.read().split()
+                    try:
+                        return child and os.path.realpath("/proc/%s/exe" % child[0]) == program
+                    except OSError:
+                        return False
+
+                for _ in range(250):
+                    if started():
+                        break
+                    time.sleep(0.02)
+                self.assertTrue(started(), "the launcher starts the game as its child")
+                with open(children) as f:
+                    child = f.read().split()[0]
+                with open("/proc/%s/environ" % child, "rb") as environ:
+                    self.assertIn(b"OSTRAVEL_HUD=1", environ.read().split(b"\0"))
+                # Each line passes as it comes: the start-up, while it runs.
+                out = ""
+                while not out.endswith(startup_lines()) and len(out) < 10000:
+                    out += game.stdout.readline() or "(ended)"
+                self.assertEqual(out, startup_lines())
+            finally:
+                game.send_signal(signal.SIGTERM)  # passed on; SDL makes it a quit
+                rest, _ = game.communicate(timeout=harness.WAIT)
+            self.assertEqual(game.returncode, 0)
+            out += rest
+            self.assertTrue(out.endswith(EXITED), out)
+            self.assertEqual(notices(), [])
+
     def play_into_audio_file(self, heard, *arguments):
         """Starts the launcher with its sound written to the file `heard` by
         SDL's disk audio driver, lets it play a second, ends it with SIGTERM
@@ -303,7 +391,7 @@ class InstallTest(unittest.TestCase):
         self.assertEqual((help.returncode, help.stderr), (0, ""))
         self.assertTrue(help.stdout.startswith(USAGE + "\n"), help.stdout)
         for control in ("Arrow keys (held)", "Space", "F11", "Escape", "--fullscreen",
-                        "--scale N"):
+                        "--scale N", "--hud"):
             self.assertIn("\n  " + control, help.stdout)
         self.assertTrue(help.stdout.endswith("\nGame data: %s\n" % os.path.realpath(self.data)),
                         help.stdout)
@@ -344,6 +432,8 @@ class InstallTest(unittest.TestCase):
             ["--scale", "2", "--scale", "2"],
             ["--scale", "--fullscreen"],
             ["--mute", "--mute"],
+            ["--hud", "--hud"],
+            ["--hud=1"],
             ["mine.ostravel", "other.ostravel"],
             ["mine.ostravel", "--world", world],
             ["--world", world, "mine.zip"],

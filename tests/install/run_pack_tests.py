@@ -380,7 +380,8 @@ class DesktopTest(Installed):
         with open(os.path.join(share, "applications", "org.example.ostravel.desktop")) as f:
             lines = f.read().split("[Desktop Action")[0].splitlines()
         self.assertIn("MimeType=application/x-ostravel-world;", lines)
-        self.assertIn("Exec=ostravel %f", lines)
+        self.assertIn("Exec=ostravel --hud %f", lines)
+        self.assertIn("Terminal=false", lines)
         with open(os.path.join(mime, "icons")) as f:
             self.assertIn("application/x-ostravel-world:ostravel\n", f.read())
 

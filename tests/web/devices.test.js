@@ -332,3 +332,55 @@ describe('fullscreen', () => {
     });
   });
 });
+
+// The player's mode in the page: "Status in the game", on by default where
+// the console is out of view, and "New game", which does Ctrl+N's work.
+describe('status in the game', () => {
+  test('the band shows in fullscreen, with the console folded, or when asked; New game starts afresh',
+       async () => {
+    const { GamePage } = require('./support.js');
+    const game = await GamePage.open(browser, url('open'));
+    try {
+      await game.expectNext(expected.startup);
+      const status = () => game.page.evaluate(() => Module.statusInGame);
+      // The band's background, under the play field.
+      const banded = async () => (await game.countColour([22, 24, 30], [0, 650, 1024, 118])) > 0;
+      const [x, y] = expected.playerStart;
+      const [w, h] = expected.playerSize;
+      const atStart = () => game.countColour(expected.colours.player, [x, y, w, h]);
+
+      // The console in view: the band as the plain game leaves it.
+      assert.equal(await status(), false);
+      await game.waitForFrames(2);
+      assert.equal(await banded(), false);
+      // Fullscreen: the status shows, and New game is over the game.
+      await game.page.click('#fullscreen');
+      await poll(status, 'the status on in fullscreen');
+      await poll(banded, 'the band drawn');
+      await game.holdUntil('ArrowLeft', async () => (await atStart()) === 0, 'a walk left');
+      await game.page.click('#new-game-full');
+      await game.expectNext(expected.startup);
+      await poll(async () => (await atStart()) > 0, 'the player back at the start');
+      await game.page.click('#fullscreen-leave');
+      await poll(async () => !(await status()), 'the status off out of fullscreen');
+      // The console folded away: on; the player's own choice then holds.
+      await game.page.click('#console-toggle');
+      await poll(status, 'the status on while the console is folded');
+      await game.page.click('#status-in-game');
+      assert.equal(await status(), false);
+      await poll(async () => !(await banded()), 'the band gone');
+      await game.page.click('#console-toggle');
+      assert.equal(await status(), false);
+
+      // New game from the header, as Ctrl+N on the desktop.
+      await game.holdUntil('ArrowLeft', async () => (await atStart()) === 0, 'a walk left');
+      await game.page.click('#new-game');
+      await game.expectNext(expected.startup);
+      await poll(async () => (await atStart()) > 0, 'the player back at the start');
+      assert.equal((await game.state()).state, 'running');
+      await game.expectNothingMore();
+    } finally {
+      await game.close();
+    }
+  });
+});

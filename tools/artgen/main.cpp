@@ -6,21 +6,25 @@
 //   ... --icons dist/icons                 also writes (or checks) the
 //                                          game's desktop icons there
 //   ... --web-icons src/web/site           and the web page's icons there
+//   ... --font src/shell/BandGlyphs.h      and the band's letters, from
+//                                          font.txt, as the game's header
 //   artgen --list-tiles                    prints "type blocks|walk name"
 //                                          for every tile type
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ArtSet.h"
+#include "BandFont.h"
 #include "TileTypes.h"
 #include "ToolText.h"
-#include "common/ReadableFile.h"
 #include "common/Constants.h"
+#include "common/ReadableFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,9 +33,9 @@ namespace {
 int usage() {
     std::fprintf(stderr,
                  "usage: artgen --art ART_DIR --out DATA_DIR [--icons ICON_DIR] "
-                 "[--web-icons ICON_DIR]\n"
+                 "[--web-icons ICON_DIR] [--font HEADER]\n"
                  "       artgen --art ART_DIR --check DATA_DIR [--icons ICON_DIR] "
-                 "[--web-icons ICON_DIR]\n"
+                 "[--web-icons ICON_DIR] [--font HEADER]\n"
                  "       artgen --list-tiles\n");
     return 2;
 }
@@ -109,6 +113,7 @@ int main(int argc, char** argv) {
     std::string artDirectory;
     std::string outDirectory;
     std::string checkDirectory;
+    std::string fontHeader;
     IconDirectories iconDirectories;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string option = argv[i];
@@ -120,6 +125,8 @@ int main(int argc, char** argv) {
             checkDirectory = argv[i + 1];
         } else if (option == "--icons") {
             iconDirectories.emplace_back(artgen::ArtSet::Icons::desktop, argv[i + 1]);
+        } else if (option == "--font") {
+            fontHeader = argv[i + 1];
         } else if (option == "--web-icons") {
             iconDirectories.emplace_back(artgen::ArtSet::Icons::web, argv[i + 1]);
         } else {
@@ -135,7 +142,15 @@ int main(int argc, char** argv) {
     if (!art.build(problems)) {
         return report(problems);
     }
+    artgen::BandFont font;
+    if (!fontHeader.empty() && !font.read(artDirectory, problems)) {
+        return report(problems);
+    }
     if (!checkDirectory.empty()) {
+        if (!fontHeader.empty() && wholeFile(fontHeader) != font.header()) {
+            return report({fontHeader + " differs from what font.txt makes",
+                           "to rebuild the art: cmake --build BUILD_DIR --target art"});
+        }
         return check(art, checkDirectory, iconDirectories);
     }
     fs::create_directories(outDirectory);
@@ -143,6 +158,14 @@ int main(int argc, char** argv) {
         return report(problems);
     }
     std::printf("artgen: wrote %zu bitmaps to %s\n", art.fileNames().size(), outDirectory.c_str());
+    if (!fontHeader.empty()) {
+        std::ofstream out(fontHeader, std::ios::binary);
+        out << font.header();
+        if (!out.flush()) {
+            return report({fontHeader + ": cannot be written"});
+        }
+        std::printf("artgen: wrote the band's letters to %s\n", fontHeader.c_str());
+    }
     for (const auto& [icons, directory] : iconDirectories) {
         if (!art.writeIcons(icons, directory, problems)) {
             return report(problems);

@@ -1,5 +1,6 @@
 #include "GameChild.h"
 
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,11 +35,128 @@ sigset_t passedSet() {
     return set;
 }
 
+// Writes all of the bytes, or as many as the reader takes.
+void passThrough(int fd, const char* bytes, std::size_t size) {
+    while (size > 0) {
+        const ssize_t wrote = write(fd, bytes, size);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return;
+        }
+        bytes += wrote;
+        size -= static_cast<std::size_t>(wrote);
+    }
+}
+
+// One of the game's two outputs on its way through the launcher.
+struct Stream {
+    int from;
+    int to;
+    bool errors;
+    std::string line;
+};
+
+constexpr std::size_t mostComplaints = 6;
+constexpr std::size_t longestLine = 512;
+
+void keep(Stream& stream, std::vector<std::string>& complaints) {
+    std::string said = stream.line;
+    stream.line.clear();
+    if (!stream.errors) {
+        // The failures that refuse a start, from the Engine's constructor,
+        // may follow a progress message on the same line.
+        const std::size_t from = said.find("Engine Constructor: ");
+        if (from == std::string::npos) {
+            return;
+        }
+        said.erase(0, from);
+    }
+    if (said.empty()) {
+        return;
+    }
+    // The last few, each once: what ends a start comes last.
+    for (auto kept = complaints.begin(); kept != complaints.end(); ++kept) {
+        if (*kept == said) {
+            complaints.erase(kept);
+            break;
+        }
+    }
+    if (complaints.size() == mostComplaints) {
+        complaints.erase(complaints.begin());
+    }
+    complaints.push_back(said);
+}
+
+// Passes both outputs on until the game has closed them, keeping the
+// complaints.
+void watch(Stream (&streams)[2], std::vector<std::string>& complaints) {
+    pollfd fds[2] = {{streams[0].from, POLLIN, 0}, {streams[1].from, POLLIN, 0}};
+    int open = 2;
+    char buffer[4096];
+    while (open > 0) {
+        if (poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0) {
+                continue;
+            }
+            const ssize_t got = read(fds[i].fd, buffer, sizeof buffer);
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                if (!streams[i].line.empty()) {
+                    keep(streams[i], complaints);
+                }
+                close(fds[i].fd);
+                fds[i].fd = -1;
+                --open;
+                continue;
+            }
+            passThrough(streams[i].to, buffer, static_cast<std::size_t>(got));
+            for (ssize_t k = 0; k < got; ++k) {
+                if (buffer[k] == '\n') {
+                    keep(streams[i], complaints);
+                } else if (streams[i].line.size() < longestLine) {
+                    streams[i].line += buffer[k];
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 
 namespace gamechild {
 
-int run(const std::string& program, const std::string& directory, std::string& why) {
+int run(const std::string& program, const std::string& directory, std::string& why,
+        std::vector<std::string>* complaints) {
+    int outPipe[2] = {-1, -1};
+    int errorPipe[2] = {-1, -1};
+    if (complaints != nullptr && (pipe(outPipe) != 0 || pipe(errorPipe) != 0)) {
+        why = std::strerror(errno);
+        for (const int fd : {outPipe[0], outPipe[1], errorPipe[0], errorPipe[1]}) {
+            if (fd >= 0) {
+                close(fd);
+            }
+        }
+        return -1;
+    }
+    // A reader that went away (a closed terminal) must not end the launcher.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    struct sigaction pipeBefore {};
+    if (complaints != nullptr) {
+        sigaction(SIGPIPE, &ignore, &pipeBefore);
+    }
+
     // Held back until the game's number is known, then passed on.
     const sigset_t set = passedSet();
     sigset_t before;
@@ -55,6 +173,12 @@ int run(const std::string& program, const std::string& directory, std::string& w
     if (child < 0) {
         why = std::strerror(errno);
         sigprocmask(SIG_SETMASK, &before, nullptr);
+        if (complaints != nullptr) {
+            for (const int fd : {outPipe[0], outPipe[1], errorPipe[0], errorPipe[1]}) {
+                close(fd);
+            }
+            sigaction(SIGPIPE, &pipeBefore, nullptr);
+        }
         return -1;
     }
     if (child == 0) {
@@ -63,6 +187,14 @@ int run(const std::string& program, const std::string& directory, std::string& w
         sigemptyset(&plain.sa_mask);
         for (const int signal : passedOn) {
             sigaction(signal, &plain, nullptr);
+        }
+        if (complaints != nullptr) {
+            sigaction(SIGPIPE, &plain, nullptr);
+            dup2(outPipe[1], 1);
+            dup2(errorPipe[1], 2);
+            for (const int fd : {outPipe[0], outPipe[1], errorPipe[0], errorPipe[1]}) {
+                close(fd);
+            }
         }
         sigprocmask(SIG_SETMASK, &before, nullptr);
         // A launcher killed outright cannot clean up; its game ends with it
@@ -84,6 +216,13 @@ int run(const std::string& program, const std::string& directory, std::string& w
     }
     game = child;
     sigprocmask(SIG_SETMASK, &before, nullptr);
+    if (complaints != nullptr) {
+        close(outPipe[1]);
+        close(errorPipe[1]);
+        Stream streams[2] = {{outPipe[0], 1, false, {}}, {errorPipe[0], 2, true, {}}};
+        watch(streams, *complaints);
+        sigaction(SIGPIPE, &pipeBefore, nullptr);
+    }
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
         if (errno != EINTR) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // The game started as a child of the launcher rather than in its place, for
 // a world the launcher must clean up after (an unpacked pack). SIGTERM,
@@ -13,7 +14,13 @@ namespace gamechild {
 // Its wait status; -1 with the reason when it could not be started. A
 // program that cannot be entered or started in the child says so itself
 // and ends with status 1, as the launcher would.
-int run(const std::string& program, const std::string& directory, std::string& why);
+//
+// With `complaints`, the game's standard output and standard error pass
+// through the launcher, each byte as it comes, and the lines that say why a
+// start failed are kept there: the last few lines of standard error and of
+// the Engine's start-up failures on standard output, each once.
+int run(const std::string& program, const std::string& directory, std::string& why,
+        std::vector<std::string>* complaints = nullptr);
 
 // Ends this program as the game ended: with its exit status, or by the
 // signal that ended it.

@@ -9,12 +9,19 @@
 // there as the launcher's child; the launcher passes SIGTERM, SIGINT and
 // SIGHUP on to it, removes the directory when it ends and ends as it did.
 //
+// With --hud (the player's mode, which the desktop entry starts without a
+// terminal) the game runs as the launcher's child in every case, its output
+// passing through the launcher, so that a start the game refuses (status
+// 255) is shown on the desktop with the lines that say why, as is any
+// refusal of the launcher's own.
+//
 // It writes no file but those of an unpacked pack, in its private
 // directory. Bad arguments give the usage and status 2; a missing world,
 // data directory or game program, or a refused pack, gives one line and
 // status 1.
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,11 +29,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "GameChild.h"
 #include "PackReader.h"
 #include "PrivateWorldDir.h"
 #include "ProgramLocation.h"
+#include "RefusalNotice.h"
 #include "ScaleLibrary.h"
 #include "common/Constants.h"
 #include "common/VisibleText.h"
@@ -48,14 +57,14 @@
 namespace {
 
 const char* const usageText =
-    "Usage: ostravel [--world DIR|PACK | PACK] [--fullscreen] [--scale N] [--mute]\n"
+    "Usage: ostravel [--world DIR|PACK | PACK] [--hud] [--fullscreen] [--scale N] [--mute]\n"
     "       ostravel --help | --version\n";
 
 const char* const helpText =
     "Plays Ostravel, a small top-down action game, in a 1024x768 window,\n"
     "with the keyboard or a gamepad.\n"
     "What the people you meet say, your inventory and the game's messages\n"
-    "are written to this console.\n"
+    "are written to this console; with --hud the window shows them too.\n"
     "\n"
     "Options:\n"
     "  --world DIR  play the world in DIR (a copy of the game's data folder\n"
@@ -65,6 +74,11 @@ const char* const helpText =
     "               editor's Ctrl+E writes it): it is checked, unpacked into a\n"
     "               private directory under $XDG_CACHE_HOME/ostravel (~/.cache)\n"
     "               removed when the game ends, and never changed itself\n"
+    "  --hud        the player's mode, for play without a terminal: the band\n"
+    "               under the play field shows what the last person said, your\n"
+    "               health and your five slots, and when you die what to do;\n"
+    "               Ctrl+N starts a new game; a start that fails is shown as a\n"
+    "               desktop notification (or a small window)\n"
     "  --fullscreen start in fullscreen (F11 switches back and forth)\n"
     "  --scale N    a window N times larger (N from 1 to 4), each pixel a block\n"
     "               of N by N, or the largest that fits the screen; needs SDL\n"
@@ -95,9 +109,36 @@ int usageError() {
     return 2;
 }
 
+// The player's mode (--hud): refusals are shown on the desktop too.
+bool playersMode = false;
+
+const char* const refusedHeadline = "Ostravel could not start";
+
 int failure(const std::string& line) {
     std::fprintf(stderr, "ostravel: %s\n", line.c_str());
+    if (playersMode) {
+        std::fflush(nullptr);
+        refusalnotice::show(refusedHeadline, {line});
+    }
     return 1;
+}
+
+// The game's exit status when it refuses to start (main's -1).
+constexpr int refusedStatus = 255;
+
+// Ends as the game ended; a start the game refused is shown on the desktop
+// with the lines that say why.
+[[noreturn]] void endAsTheGame(int status, const std::vector<std::string>& complaints) {
+    if (playersMode && WIFEXITED(status) && WEXITSTATUS(status) == refusedStatus) {
+        std::fflush(nullptr);
+        refusalnotice::show(refusedHeadline, complaints);
+    }
+    gamechild::endAs(status);
+}
+
+// The player's mode in the game's environment.
+bool passPlayersMode() {
+    return !playersMode || setenv(launchoptions::hudVariable, "1", 1) == 0;
 }
 
 // Hands the options to the game program in its environment; the game reads
@@ -144,12 +185,13 @@ int playPack(const std::string& pack, const std::string& game) {
     // Locked while the game runs, even should the launcher be killed.
     place.lockOutlivesThisProgram();
     std::string why;
-    const int status = gamechild::run(game, place.path(), why);
+    std::vector<std::string> complaints;
+    const int status = gamechild::run(game, place.path(), why, playersMode ? &complaints : nullptr);
     place.remove();
     if (status < 0) {
         return failure("cannot start " + game + ": " + why);
     }
-    gamechild::endAs(status);
+    endAsTheGame(status, complaints);
 }
 
 }  // namespace
@@ -175,6 +217,8 @@ int main(int argc, char** argv) {
             fullscreen = true;
         } else if (argument == "--mute" && !mute) {
             mute = true;
+        } else if (argument == "--hud" && !playersMode) {
+            playersMode = true;
         } else if (argument == "--scale" && i + 1 < argc && scale == 0) {
             scale = launchoptions::scaleOf(argv[++i]);
             if (scale == 0) {
@@ -235,7 +279,7 @@ int main(int argc, char** argv) {
     }
 
     if (pack) {
-        if (!passOptions(fullscreen, scale, mute)) {
+        if (!passPlayersMode() || !passOptions(fullscreen, scale, mute)) {
             return failure(std::string("cannot pass the options to the game: ") +
                            std::strerror(errno));
         }
@@ -245,8 +289,18 @@ int main(int argc, char** argv) {
     if (chdir(directory.c_str()) != 0) {
         return failure("cannot enter " + directory + ": " + std::strerror(errno));
     }
-    if (!passOptions(fullscreen, scale, mute)) {
+    if (!passPlayersMode() || !passOptions(fullscreen, scale, mute)) {
         return failure(std::string("cannot pass the options to the game: ") + std::strerror(errno));
+    }
+    if (playersMode) {
+        // The launcher stays, to show a refused start on the desktop.
+        std::string why;
+        std::vector<std::string> complaints;
+        const int status = gamechild::run(game, ".", why, &complaints);
+        if (status < 0) {
+            return failure("cannot start " + game + ": " + why);
+        }
+        endAsTheGame(status, complaints);
     }
     char* const gameArguments[] = {const_cast<char*>(game.c_str()), nullptr};
     execv(game.c_str(), gameArguments);
