@@ -61,6 +61,23 @@ var offline = {
   },
 };
 
-// Registered once the page has loaded, so that copying the build for later
-// never slows the start of this game.
-window.addEventListener('load', offline.start);
+// Registered once the page has loaded and drawn its first frame (page.js
+// and editor.js tell it), so that copying the build for later, the editor
+// with it, never slows the start of the game.
+(function() {
+  var loaded = false;
+  var drawn = false;
+  var startWhenBoth = function() {
+    if (loaded && drawn) {
+      offline.start();
+    }
+  };
+  window.addEventListener('load', function() {
+    loaded = true;
+    startWhenBoth();
+  });
+  document.addEventListener('ostravel-first-frame', function() {
+    drawn = true;
+    startWhenBoth();
+  }, { once: true });
+})();

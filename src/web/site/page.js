@@ -316,6 +316,7 @@ var Module = {
     if (ostravel.firstFrameAt === null) {
       ostravel.firstFrameAt = performance.now();
       document.getElementById('loading').hidden = true;
+      document.dispatchEvent(new Event('ostravel-first-frame'));
     }
   },
   onExit: gameEnded,
