@@ -24,7 +24,7 @@ export NODE_PATH=/usr/share/nodejs
 
 # Debian's emscripten and chromium, and the npm packages the tests pin.
 setup() {
-  local packages=(cmake emscripten chromium python3 fonts-dejavu-core)
+  local packages=(cmake emscripten chromium python3 fonts-dejavu-core python3-fonttools)
   if ! command -v node > /dev/null; then
     packages+=(nodejs)
   fi
@@ -133,7 +133,13 @@ build() {
   vendor_zip_library "$building"
   # The world editor, and the font it writes with on the desktop.
   cp "$web_build/cmake/world_editor.js" "$web_build/cmake/world_editor.wasm" "$building/"
-  cp "$editor_font" "$building/DejaVuSansCondensed.ttf"
+  # Only the characters the editor writes (it shows every other byte of a
+  # world as an escape): 16 KB instead of 680.
+  if ! /usr/bin/python3 -m fontTools.subset "$editor_font" --unicodes=U+0020-007E \
+    --output-file="$building/DejaVuSansCondensed.ttf" 2> /dev/null; then
+    echo "Cannot subset $editor_font: is python3-fonttools installed (bash tools/web.sh)?" >&2
+    exit 1
+  fi
   cp /usr/share/doc/fonts-dejavu-core/copyright "$building/DejaVuSansCondensed.LICENSE.txt"
   if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then
     echo "Nothing was published: $site is unchanged." >&2

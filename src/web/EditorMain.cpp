@@ -7,9 +7,11 @@
 //   argv[1]  the world's folder (/worlds/NAME), filled by the page
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "EditorApp.h"
+#include "WorldValidator.h"
 #include "SDL.h"
 #include "emscripten.h"
 #include "common/Constants.h"
@@ -27,7 +29,28 @@ namespace {
 const char* const font = "DejaVuSansCondensed.ttf";
 const char* const shipped = "/";
 
+EditorApp* running = nullptr;
+std::string runningDirectory;
+
 }  // namespace
+
+// For the page's measurements: the milliseconds of the proof (the
+// validator's check, as the editor runs it after every change) of the world
+// in the window, the mean of `runs` checks.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_editor_proof_ms(int runs) {
+    if (running == nullptr || runs <= 0) {
+        return -1;
+    }
+    static std::unique_ptr<EditorArt> art;
+    if (!art) {
+        art = std::make_unique<EditorArt>(runningDirectory, shipped);
+    }
+    const double start = emscripten_get_now();
+    for (int i = 0; i < runs; ++i) {
+        WorldValidator::check(running->editor().world(), art->sizes());
+    }
+    return (emscripten_get_now() - start) / runs;
+}
 
 int main(int argc, char** argv) {
     const std::string directory = argc > 1 ? argv[1] : "/worlds/world";
@@ -36,10 +59,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ostravel-editor: %s\n", app.error().c_str());
         return 1;
     }
+    running = &app;
+    runningDirectory = directory;
     for (;;) {
         const Uint32 start = SDL_GetTicks();
         const double before = emscripten_get_now();
         if (!app.frame()) {
+            running = nullptr;
             return 0;
         }
         const double spent = emscripten_get_now() - before;
