@@ -2,7 +2,8 @@
 // shipped world loads with the validator's verdict as text; a wall painted
 // in one stroke cuts the area off in the validator's words and one Undo
 // brings back "playable"; a tap of a finger paints; the person's word typed
-// into the text field is saved in this browser and there after a reload;
+// into the text field is kept in this browser (a full storage is said and
+// loses no edit) and there after a reload, online and offline;
 // the world exported as a pack is opened again as a new world; and Play
 // carries it to the game page.
 'use strict';
@@ -135,6 +136,17 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await page.click('#word-keep');
   await poll(async () => (await state(page)).word === 'Hello_maker!', 'the new word');
 
+  // A full storage: the page says so, and every edit stays in the window.
+  const origin = server.url.replace(/\/$/, '');
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin, quotaSize: 1 });
+  await control(page, 'ctl-save');
+  await poll(async () => (await page.$eval('#store', (p) => p.textContent)).startsWith(
+    'Not kept in this browser: the browser\'s storage for this site is full ' +
+    '(QuotaExceededError). Every edit is still here in the window'), 'the full storage said');
+  assert.equal((await state(page)).word, 'Hello_maker!');
+  assert.equal(await page.evaluate(() => editorWorlds.names()).then((names) => names.length), 0);
+  await cdp.send('Storage.overrideQuotaForOrigin', { origin });
+
   // Saved in this browser; there after a reload, in the saved person file.
   await control(page, 'ctl-save');
   await poll(async () => (await page.$eval('#store', (p) => p.textContent)) ===
@@ -145,6 +157,17 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   const npc = await page.evaluate(() => editorWorlds.get('village').then((record) =>
     new TextDecoder().decode(record.files.find((file) => file.name === 'level00.npc').bytes)));
   assert.match(npc, /Hello_maker!/);
+
+  // And without the network, from the offline copy.
+  await poll(() => page.evaluate(() => !!navigator.serviceWorker.controller), 'the offline copy');
+  server.setDown(true);
+  try {
+    await page.reload();
+    await loaded(page, 'village');
+    assert.equal((await state(page)).word, 'Hello_maker!');
+  } finally {
+    server.setDown(false);
+  }
 
   // Exported as village.ostravel; opened again as a new world.
   await control(page, 'ctl-export');
@@ -163,7 +186,11 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   // Play: the game page plays the world through its pack path.
   await control(page, 'ctl-play');
   await poll(() => page.evaluate(() => typeof ostravel !== 'undefined' && ostravel.frames > 0)
-    .catch(() => false), 'the game page playing');
+    .catch(() => false), 'the game page playing', 30000).catch(async (error) => {
+    // What the page shows instead, to tell why.
+    const shown = await page.evaluate(() => document.body.innerText.slice(0, 300)).catch(() => '');
+    throw new Error(`${error.message} at ${page.url()}: ${shown}`);
+  });
   assert.equal(await page.evaluate(() => packs.world && packs.world.name), 'village-2.ostravel');
   assert.equal(await page.$eval('#to-editor', (link) => link.getAttribute('href')), 'editor.html');
   await context.close();
