@@ -19,7 +19,8 @@
 extern "C" {
 // editor_page.js: the window's text lines and state, after each frame.
 void web_editor_state(const char* verdict, const char* message, const char* word, int hasNpc,
-                      int unsaved, unsigned revision, double frameMilliseconds);
+                      int selectedTile, int unsaved, unsigned revision,
+                      double frameMilliseconds);
 }
 
 namespace {
@@ -73,7 +74,8 @@ int main(int argc, char** argv) {
         const std::string shown = app.typing() ? app.wordLine() : app.message();
         web_editor_state(app.status().c_str(), shown.c_str(),
                          area.hasNpc() ? area.npc.text.c_str() : "", area.hasNpc() ? 1 : 0,
-                         app.editor().unsaved() ? 1 : 0, app.editor().revision(), spent);
+                         app.editor().selectedTile(), app.editor().unsaved() ? 1 : 0,
+                         app.editor().revision(), spent);
         const Uint32 took = SDL_GetTicks() - start;
         if (took < static_cast<Uint32>(game::frameMilliseconds)) {
             SDL_Delay(game::frameMilliseconds - took);

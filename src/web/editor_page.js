@@ -10,13 +10,15 @@ var LibraryEditorPage = {
     return _TTF_RenderText_Solid(font, text, colour);
   },
 
-  web_editor_state: function(verdict, message, word, hasNpc, unsaved, revision, frameMs) {
+  web_editor_state: function(verdict, message, word, hasNpc, selectedTile, unsaved, revision,
+                             frameMs) {
     if (Module['onEditorState']) {
       Module['onEditorState']({
         verdict: UTF8ToString(verdict),
         message: UTF8ToString(message),
         word: UTF8ToString(word),
         hasNpc: hasNpc !== 0,
+        selectedTile: selectedTile,
         unsaved: unsaved !== 0,
         revision: revision >>> 0,
         frameMs: frameMs,

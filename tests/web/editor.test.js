@@ -1,7 +1,8 @@
 // The world editor's page, in one tab walked through a maker's session: the
 // shipped world loads with the validator's verdict as text; a wall painted
 // in one stroke cuts the area off in the validator's words and one Undo
-// brings back "playable"; a tap of a finger paints; the person's word typed
+// brings back "playable"; a finger's tap paints, its drag is one stroke, its
+// long press picks the tile; the person's word typed
 // into the text field is kept in this browser (a full storage is said and
 // loses no edit) and there after a reload, online and offline;
 // the world exported as a pack is opened again as a new world; and Play
@@ -122,6 +123,29 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await page.keyboard.up('Control');
   await poll(async () => (await state(page)).revision > tapped, 'the tap undone by Ctrl+Z');
 
+  // A drag of a finger paints one stroke: one Undo takes all of it back.
+  const undragged = await field(page);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [from] });
+  for (let step = 1; step <= 8; ++step) {
+    const x = from.x + (to.x - from.x) * step / 8;
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x, y: from.y }] });
+  }
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await poll(async () => (await state(page)).verdict === cut.verdict, 'the wall by touch');
+  await control(page, 'ctl-undo');
+  await poll(async () => (await state(page)).verdict === PLAYABLE, 'playable after one undo');
+  await nextFrame(page);
+  assert.equal(await field(page), undragged, 'one undo takes back the whole drag');
+
+  // A long press picks the tile under the finger (a tree) and paints nothing.
+  const unpressed = (await state(page)).revision;
+  const tree = await at(page, 25, 25);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [tree] });
+  await poll(async () => (await state(page)).selectedTile === 23, 'the tree picked');
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await nextFrame(page);
+  assert.equal((await state(page)).revision, unpressed);
+
   // His word through the text field, which starts with his current word.
   const oldWord = (await state(page)).word;
   await control(page, 'ctl-word');
@@ -193,5 +217,62 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   });
   assert.equal(await page.evaluate(() => packs.world && packs.world.name), 'village-2.ostravel');
   assert.equal(await page.$eval('#to-editor', (link) => link.getAttribute('href')), 'editor.html');
+  await context.close();
+});
+
+// Each viewport a maker's screen may have: the canvas and every control in
+// view, every control at least 44 CSS pixels, working by touch and never
+// taking the focus; a phone held upright is asked to turn.
+test('the editor fits laptops, tablets and phones', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const cdp = await page.target().createCDPSession();
+  await cdp.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 2 });
+  await page.goto(`${server.url}shipped/editor.html`);
+  await loaded(page, 'village');
+  const viewports = [[1366, 657, 1, false], [1920, 1080, 1, false], [1024, 768, 2, true],
+    [768, 1024, 2, true], [844, 390, 3, true]];
+  for (const [width, height, deviceScaleFactor, mobile] of viewports) {
+    await cdp.send('Emulation.setDeviceMetricsOverride',
+      { width, height, deviceScaleFactor, mobile, screenWidth: width, screenHeight: height });
+    const shown = await poll(() => page.evaluate((width, height) => {
+      if (innerWidth !== width || innerHeight !== height) {
+        return null;
+      }
+      // The page lays itself out again at the resize, which may come later.
+      window.dispatchEvent(new Event('resize'));
+      const outside = (element) => {
+        const box = element.getBoundingClientRect();
+        return box.left < 0 || box.top < 0 || box.right > innerWidth + 0.5 ||
+          box.bottom > innerHeight + 0.5;
+      };
+      const controls = Array.from(document.querySelectorAll('.ctl'));
+      return {
+        canvasOutside: outside(document.getElementById('canvas')),
+        outside: controls.filter(outside).map((control) => control.id),
+        small: controls.filter((control) => {
+          const box = control.getBoundingClientRect();
+          return box.width < 44 || box.height < 44;
+        }).map((control) => control.id),
+        turn: !document.getElementById('turn').hidden,
+      };
+    }, width, height), `the page at ${width}x${height}`);
+    assert.deepEqual({ width, height, ...shown },
+      { width, height, canvasOutside: false, outside: [], small: [], turn: false });
+    const revision = (await state(page)).revision;
+    for (const id of ['ctl-bad-more', 'ctl-bad-fewer']) {
+      const centre = await page.$eval(`#${id}`, (control) => {
+        const box = control.getBoundingClientRect();
+        return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+      });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [centre] });
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    }
+    await poll(async () => (await state(page)).revision === revision + 2, `taps at ${width}x${height}`);
+    assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+  }
+  await cdp.send('Emulation.setDeviceMetricsOverride',
+    { width: 390, height: 844, deviceScaleFactor: 3, mobile: true });
+  await poll(() => page.$eval('#turn', (turn) => !turn.hidden), 'the request to turn the phone');
   await context.close();
 });
