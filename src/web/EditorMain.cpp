@@ -19,7 +19,7 @@
 extern "C" {
 // editor_page.js: the window's text lines and state, after each frame.
 void web_editor_state(const char* verdict, const char* message, const char* word, int hasNpc,
-                      int selectedTile, int unsaved, unsigned revision,
+                      int selectedTile, int typing, int unsaved, unsigned revision,
                       double frameMilliseconds);
 }
 
@@ -74,7 +74,8 @@ int main(int argc, char** argv) {
         const std::string shown = app.typing() ? app.wordLine() : app.message();
         web_editor_state(app.status().c_str(), shown.c_str(),
                          area.hasNpc() ? area.npc.text.c_str() : "", area.hasNpc() ? 1 : 0,
-                         app.editor().selectedTile(), app.editor().unsaved() ? 1 : 0,
+                         app.editor().selectedTile(), app.typing() ? 1 : 0,
+                         app.editor().unsaved() ? 1 : 0,
                          app.editor().revision(), spent);
         const Uint32 took = SDL_GetTicks() - start;
         if (took < static_cast<Uint32>(game::frameMilliseconds)) {

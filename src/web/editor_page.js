@@ -10,8 +10,8 @@ var LibraryEditorPage = {
     return _TTF_RenderText_Solid(font, text, colour);
   },
 
-  web_editor_state: function(verdict, message, word, hasNpc, selectedTile, unsaved, revision,
-                             frameMs) {
+  web_editor_state: function(verdict, message, word, hasNpc, selectedTile, typing, unsaved,
+                             revision, frameMs) {
     if (Module['onEditorState']) {
       Module['onEditorState']({
         verdict: UTF8ToString(verdict),
@@ -19,6 +19,7 @@ var LibraryEditorPage = {
         word: UTF8ToString(word),
         hasNpc: hasNpc !== 0,
         selectedTile: selectedTile,
+        typing: typing !== 0,
         unsaved: unsaved !== 0,
         revision: revision >>> 0,
         frameMs: frameMs,

@@ -82,6 +82,11 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await poll(async () => (await page.$eval('#verdict', (p) => p.textContent)) === PLAYABLE,
     'the verdict line');
 
+  // Escape, which closes the desktop's window, leaves the page's editor open.
+  await page.keyboard.press('Escape');
+  await nextFrame(page);
+  assert.equal(await page.evaluate(() => editorPage.exited), false);
+
   // A wall of tile 1 across the area, in one stroke: the validator's words;
   // one Undo brings the area and "playable" back.
   const before = await field(page);

@@ -20,6 +20,7 @@
     pending: null,     // after the next frame: null, 'save', 'export' or 'play'
     pack: null,        // { name, bytes } handed over by the editor in that frame
     stored: true,      // the last save reached this browser's storage
+    kept: false,       // this browser holds the world (else it is the shipped one's first copy)
     placing: false,    // the next tap or click places the person
     exited: false,
     timings: [],       // the frames' milliseconds after a change (for the measurements)
@@ -183,6 +184,7 @@
     var record = worldRecord();
     return editorWorlds.put(record).then(function() {
       editorPage.stored = true;
+      editorPage.kept = true;
       storeLine('Kept in this browser as "' + editorPage.name + '".');
       return true;
     }, function(error) {
@@ -539,7 +541,7 @@
   // that cannot be kept are not thrown away without asking.
   function afterSaving(then) {
     var state = editorPage.state;
-    if (!state || editorPage.exited || (!state.unsaved && editorPage.stored)) {
+    if (!state || editorPage.exited || (!state.unsaved && editorPage.stored && editorPage.kept)) {
       then();
       return;
     }
@@ -675,6 +677,7 @@
     }
     editorPage.name = name;
     editorPage.fromShipped = record === null;
+    editorPage.kept = record !== null;
     localStorage.setItem(lastWorldKey, name);
     history.replaceState(history.state, '', address(name));
     var list = document.getElementById('world-list');
@@ -847,6 +850,15 @@
       });
     });
 
+    // Escape closes the desktop's window; a page is closed as a tab is, so
+    // here Escape only ends the typing of a word.
+    window.addEventListener('keydown', function(event) {
+      var state = editorPage.state;
+      if (event.key === 'Escape' && event.target !== wordForm.input() && state && !state.typing) {
+        event.stopPropagation();
+        event.preventDefault();
+      }
+    }, true);
     // The keys the browser would take for itself: the editor's.
     document.addEventListener('keydown', function(event) {
       if (!event.isTrusted || !event.ctrlKey) {
