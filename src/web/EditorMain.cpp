@@ -11,10 +11,10 @@
 #include <string>
 
 #include "EditorApp.h"
-#include "WorldValidator.h"
 #include "SDL.h"
-#include "emscripten.h"
+#include "WorldValidator.h"
 #include "common/Constants.h"
+#include "emscripten.h"
 
 extern "C" {
 // editor_page.js: the window's text lines and state, after each frame.
@@ -75,8 +75,7 @@ int main(int argc, char** argv) {
         web_editor_state(app.status().c_str(), shown.c_str(),
                          area.hasNpc() ? area.npc.text.c_str() : "", area.hasNpc() ? 1 : 0,
                          app.editor().selectedTile(), app.typing() ? 1 : 0,
-                         app.editor().unsaved() ? 1 : 0,
-                         app.editor().revision(), spent);
+                         app.editor().unsaved() ? 1 : 0, app.editor().revision(), spent);
         const Uint32 took = SDL_GetTicks() - start;
         if (took < static_cast<Uint32>(game::frameMilliseconds)) {
             SDL_Delay(game::frameMilliseconds - took);

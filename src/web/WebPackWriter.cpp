@@ -106,8 +106,8 @@ bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std
             return false;
         }
         names.push_back(file.name);
-        entries.push_back({file.name, packedMode << 16, utf8Names, packrules::stored,
-                           content.size(), 0});
+        entries.push_back(
+            {file.name, packedMode << 16, utf8Names, packrules::stored, content.size(), 0});
         contents.push_back(std::move(content));
     }
     const PackPlan plan = packrules::plan(entries);
