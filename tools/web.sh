@@ -15,13 +15,16 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 web_build="$root/build/web"
 publish="$root/tools/web_publish.py"
+# The desktop editor's font (tools/CMakeLists.txt), which the page's editor
+# writes with too.
+editor_font=/usr/share/fonts/truetype/dejavu/DejaVuSansCondensed.ttf
 # Debian's emscripten runs its tools on Debian's node modules, whichever node
 # comes first on PATH.
 export NODE_PATH=/usr/share/nodejs
 
 # Debian's emscripten and chromium, and the npm packages the tests pin.
 setup() {
-  local packages=(cmake emscripten chromium python3)
+  local packages=(cmake emscripten chromium python3 fonts-dejavu-core python3-fonttools)
   if ! command -v node > /dev/null; then
     packages+=(nodejs)
   fi
@@ -128,6 +131,16 @@ build() {
   cp "$web_build/cmake/game.js" "$web_build/cmake/game.wasm" "$web_build/cmake/pack_check.js" \
     "$web_build/cmake/pack_check.wasm" "$building/"
   vendor_zip_library "$building"
+  # The world editor, and the font it writes with on the desktop.
+  cp "$web_build/cmake/world_editor.js" "$web_build/cmake/world_editor.wasm" "$building/"
+  # Only the characters the editor writes (it shows every other byte of a
+  # world as an escape): 16 KB instead of 680.
+  if ! /usr/bin/python3 -m fontTools.subset "$editor_font" --unicodes=U+0020-007E \
+    --output-file="$building/DejaVuSansCondensed.ttf" 2> /dev/null; then
+    echo "Cannot subset $editor_font: is python3-fonttools installed (bash tools/web.sh)?" >&2
+    exit 1
+  fi
+  cp /usr/share/doc/fonts-dejavu-core/copyright "$building/DejaVuSansCondensed.LICENSE.txt"
   if ! python3 "$publish" pack "$world" "$building" "${list[@]}"; then
     echo "Nothing was published: $site is unchanged." >&2
     exit 1

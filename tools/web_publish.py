@@ -35,7 +35,8 @@ PACKAGER = "/usr/share/emscripten/tools/file_packager.py"
 # What a build writes beside the page's own files (PAGE_DIR).
 BUILT_FILES = ("game.js", "game.wasm", "world.data", "world.js", "sounds.data", "sounds.json",
                "sw.js", "pack_check.js", "pack_check.wasm", "zip-core.min.js",
-               "zip-core.LICENSE.txt")
+               "zip-core.LICENSE.txt", "world_editor.js", "world_editor.wasm",
+               "DejaVuSansCondensed.ttf", "DejaVuSansCondensed.LICENSE.txt")
 PLAIN_NAME = re.compile(r"[A-Za-z0-9_][A-Za-z0-9_.-]*\Z")
 
 

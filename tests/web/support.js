@@ -49,7 +49,7 @@ function buildSites(dir, only = null) {
 const contentTypes = {
   '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
   '.wasm': 'application/wasm', '.data': 'application/octet-stream', '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
+  '.webmanifest': 'application/manifest+json', '.ttf': 'font/ttf',
 };
 
 // Serves `dir` on 127.0.0.1. hold(name) keeps back every file of that name

@@ -66,5 +66,23 @@ var offline = {
   },
 };
 
-// Registered after the game's first frame (page.js), so that copying the
-// build for later never slows the start of this game.
+// Registered once the page has loaded and drawn its first frame (page.js
+// and editor.js tell it), so that copying the build for later, the editor
+// with it, never slows the start of the game.
+(function() {
+  var loaded = false;
+  var drawn = false;
+  var startWhenBoth = function() {
+    if (loaded && drawn) {
+      offline.start();
+    }
+  };
+  window.addEventListener('load', function() {
+    loaded = true;
+    startWhenBoth();
+  });
+  document.addEventListener('ostravel-first-frame', function() {
+    drawn = true;
+    startWhenBoth();
+  }, { once: true });
+})();

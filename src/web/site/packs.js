@@ -619,10 +619,38 @@ function dropped(event) {
 
 var worldNote = 'ostravel-world-note';
 
-packs.starting = (async function() {
+// The world editor's page (editor.html) loads this file for the pack rules
+// only: it starts nothing here.
+var packsForEditor = typeof ostravelEditor !== 'undefined';
+
+// A world the editor hands over to be played (its Play): a pack, checked
+// and kept as any other.
+async function worldFromEditor() {
+  var key = keptWorlds.key + 'from-editor';
+  var handed = await keptWorlds.run('readonly', function(store) {
+    return store.get(key);
+  });
+  if (!handed) {
+    return null;
+  }
+  var world = await checkAndKeep({ name: handed.name, from: 'the editor',
+                                   pack: new Blob([handed.bytes]) });
+  await keptWorlds.run('readwrite', function(store) {
+    return store.delete(key);
+  }).catch(function() {});
+  return world;
+}
+
+packs.starting = packsForEditor ? null : (async function() {
   var link = new URLSearchParams(location.search).get('world');
   var world = null;
-  if (link) {
+  if (new URLSearchParams(location.search).has('from-editor')) {
+    world = await worldFromEditor();
+    var address = new URL(location.href);
+    address.searchParams.delete('from-editor');
+    history.replaceState(history.state, '', address.href);
+  }
+  if (!world && link) {
     world = await checkAndKeep({ name: link, from: 'a link', url: link });
     if (world) {
       history.replaceState(history.state, '', addressWithoutLink());
@@ -664,7 +692,7 @@ function installWorld() {
   document.getElementById('builtin-world').hidden = false;
 }
 
-Module.preRun = [].concat(Module.preRun || [], function() {
+Module.preRun = packsForEditor ? Module.preRun : [].concat(Module.preRun || [], function() {
   Module.addRunDependency('world');
   packs.starting.then(installWorld, function(error) {
     window.console.warn('The world could not be put in: ' + error);
@@ -677,6 +705,9 @@ Module.preRun = [].concat(Module.preRun || [], function() {
 // The controls.
 
 (function() {
+  if (packsForEditor) {
+    return;
+  }
   var fileInput = document.getElementById('world-file');
   var folderInput = document.getElementById('world-folder');
   document.getElementById('open-world').addEventListener('click', function() {

@@ -432,6 +432,7 @@ var Module = {
       ostravel.firstFrameAt = performance.now();
       document.getElementById('loading').hidden = true;
       afterFirstFrame();
+      document.dispatchEvent(new Event('ostravel-first-frame'));
     }
   },
   onExit: gameEnded,
