@@ -35,12 +35,14 @@
 #include "PackReader.h"
 #include "PrivateWorldDir.h"
 #include "ProgramLocation.h"
-#include "RefusalNotice.h"
 #include "ScaleLibrary.h"
 #include "common/Constants.h"
 #include "common/VisibleText.h"
 #include "shell/LaunchOptions.h"
 #include "world/PackRules.h"
+
+// --hud: a refused start shown on the desktop.
+#include "RefusalNotice.h"
 
 // Set by the build from the install layout, relative to the launcher's
 // directory.
