@@ -6,7 +6,7 @@
 // into the text field is kept in this browser (a full storage is said and
 // loses no edit) and there after a reload, online and offline;
 // the world exported as a pack is opened again as a new world; and Play
-// carries it to the game page.
+// carries it to the game page, which starts on it as the desktop game does.
 'use strict';
 
 const assert = require('node:assert/strict');
@@ -16,10 +16,11 @@ const { test } = require('node:test');
 const { poll, useSites } = require('./support.js');
 
 let dir;
+let expected;
 let server;
 let browser;
 useSites({ only: ['shipped'], served: 'sites' }, (shared) => {
-  ({ dir, server, browser } = shared);
+  ({ dir, expected, server, browser } = shared);
 });
 
 const PLAYABLE = 'playable: all six areas, every item and person reachable';
@@ -221,6 +222,12 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
     throw new Error(`${error.message} at ${page.url()}: ${shown}`);
   });
   assert.equal(await page.evaluate(() => packs.world && packs.world.name), 'village-2.ostravel');
+  // It starts as the desktop game starts on the shipped world.
+  const startup = await poll(async () => {
+    const printed = await page.evaluate(() => ostravel.log.text());
+    return printed.length >= expected.startup.length && printed;
+  }, 'the start-up lines');
+  assert.equal(startup.slice(0, expected.startup.length), expected.startup);
   assert.equal(await page.$eval('#to-editor', (link) => link.getAttribute('href')), 'editor.html');
   await context.close();
 });
