@@ -8,8 +8,10 @@
 // passes is kept in this browser (IndexedDB) and the page starts over on
 // it: its files go into the game's file system before the game's main
 // runs, where the page's SDL decodes the bitmaps as it does the built-in
-// world's (world.js, world.data), which is loaded only when no world is
-// kept. Loaded after page.js (Module) and before game.js.
+// world's (world.js, world.data), which is run only when no world is kept
+// (index.html fetches both from the start, beside the game, so that the
+// built-in world never waits for the look into IndexedDB). Loaded after
+// page.js (Module) and before game.js.
 'use strict';
 
 var packs = {
