@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "PackContents.h"
 #include "PackWriter.h"
 #include "common/ReadableFile.h"
 #include "world/PackRules.h"
@@ -24,8 +25,6 @@ int web_editor_take_pack(const char* name, const unsigned char* bytes, std::size
 
 namespace {
 
-// A plain file its owner writes and anyone reads, as on the desktop's packs.
-constexpr std::uint32_t packedMode = 0100644;
 // Noon on 1 January 2000, in MS-DOS time and date: the same in every zone.
 constexpr std::uint16_t dosTime = 12 << 11;
 constexpr std::uint16_t dosDate = ((2000 - 1980) << 9) | (1 << 5) | 1;
@@ -61,60 +60,17 @@ void put32(std::string& out, std::uint32_t value) {
     put16(out, value >> 16);
 }
 
-bool readWhole(const std::string& path, std::string& bytes, std::string& why) {
-    ReadableFile file(path);
-    if (file.isOpen() && !file.isDirectory() &&
-        static_cast<std::uint64_t>(file.info().st_size) > packrules::maxFileBytes) {
-        why = "over 64 MB, the bound for one file of a pack";
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
-        file.isDirectory() ? nullptr : file.release(), std::fclose);
-    if (!in) {
-        why = file.reason();
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        bytes.append(buffer, n);
-    }
-    if (std::ferror(in.get()) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 PackWriter::PackWriter(std::string directory) : dir(std::move(directory)) {}
 
 bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std::string& why) {
-    std::vector<std::string> names;
-    std::vector<std::string> contents;
-    std::vector<PackEntry> entries;
-    for (const WorldFile& file : worldfiles::all()) {
-        const std::string path = directory + "/" + file.name;
-        ReadableFile look(path);
-        if (look.state() == ReadableFile::State::Missing) {
-            continue;
-        }
-        std::string content;
-        if (!readWhole(path, content, why)) {
-            why = file.name + ": " + why;
-            return false;
-        }
-        names.push_back(file.name);
-        entries.push_back(
-            {file.name, packedMode << 16, utf8Names, packrules::stored, content.size(), 0});
-        contents.push_back(std::move(content));
-    }
-    const PackPlan plan = packrules::plan(entries);
-    if (plan.refusal.refused()) {
-        why = plan.refusal.text();
+    PackContents world;
+    if (!world.gather(directory, utf8Names, packrules::stored, why)) {
         return false;
     }
+    const std::vector<std::string>& names = world.names;
+    const std::vector<std::string>& contents = world.contents;
     bytes.clear();
     std::string directoryRecords;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -150,7 +106,7 @@ bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std
         put16(directoryRecords, 0);
         put16(directoryRecords, 0);
         put16(directoryRecords, 0);
-        put32(directoryRecords, packedMode << 16);
+        put32(directoryRecords, PackContents::packedMode << 16);
         put32(directoryRecords, offset);
         directoryRecords += names[i];
     }

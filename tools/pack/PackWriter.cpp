@@ -13,15 +13,13 @@
 #include <vector>
 
 #include "DiskSteps.h"
+#include "PackContents.h"
 #include "common/ReadableFile.h"
 #include "world/PackRules.h"
 #include "world/WorldFiles.h"
 
 namespace {
 
-// Every file's mode in a pack: a plain file its owner writes and anyone
-// reads, as a Unix mode in the upper half of the external attributes.
-constexpr zip_uint32_t packedMode = 0100644;
 // Numbered names tried after NAME.ostravel before giving up.
 constexpr int maxNumber = 1000;
 
@@ -42,61 +40,17 @@ std::time_t fixedTime() {
     return std::mktime(&when);
 }
 
-bool readWhole(const std::string& path, std::string& bytes, std::string& why) {
-    ReadableFile file(path);
-    if (file.isOpen() && !file.isDirectory() &&
-        static_cast<std::uint64_t>(file.info().st_size) > packrules::maxFileBytes) {
-        why = "over 64 MB, the bound for one file of a pack";
-        return false;
-    }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> in(
-        file.isDirectory() ? nullptr : file.release(), std::fclose);
-    if (!in) {
-        why = file.reason();
-        return false;
-    }
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, in.get())) > 0) {
-        bytes.append(buffer, n);
-    }
-    if (std::ferror(in.get()) != 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 PackWriter::PackWriter(std::string directory) : dir(std::move(directory)) {}
 
 bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std::string& why) {
-    // The world's files present, in the list's order: the entries' order.
-    std::vector<std::string> names;
-    std::vector<std::string> contents;
-    std::vector<PackEntry> entries;
-    for (const WorldFile& file : worldfiles::all()) {
-        const std::string path = directory + "/" + file.name;
-        ReadableFile look(path);
-        if (look.state() == ReadableFile::State::Missing) {
-            continue;
-        }
-        std::string content;
-        if (!readWhole(path, content, why)) {
-            why = file.name + ": " + why;
-            return false;
-        }
-        names.push_back(file.name);
-        entries.push_back({file.name, packedMode << 16, 0, packrules::deflated, content.size(), 0});
-        contents.push_back(std::move(content));
-    }
-    // What the pack would be refused for when opened, it is not written for.
-    const PackPlan plan = packrules::plan(entries);
-    if (plan.refusal.refused()) {
-        why = plan.refusal.text();
+    PackContents world;
+    if (!world.gather(directory, 0, packrules::deflated, why)) {
         return false;
     }
+    const std::vector<std::string>& names = world.names;
+    const std::vector<std::string>& contents = world.contents;
 
     zip_error_t error;
     zip_error_init(&error);
@@ -125,7 +79,8 @@ bool PackWriter::packBytes(const std::string& directory, std::string& bytes, std
         }
         const auto at = static_cast<zip_uint64_t>(index);
         if (zip_set_file_compression(zip, at, ZIP_CM_DEFLATE, 9) != 0 ||
-            zip_file_set_external_attributes(zip, at, 0, ZIP_OPSYS_UNIX, packedMode << 16) != 0 ||
+            zip_file_set_external_attributes(zip, at, 0, ZIP_OPSYS_UNIX,
+                                             PackContents::packedMode << 16) != 0 ||
             zip_file_set_mtime(zip, at, stamp, 0) != 0) {
             why = zip_strerror(zip);
             zip_discard(zip);

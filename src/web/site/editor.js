@@ -265,7 +265,7 @@
   // Keys and mouse events for the editor, as emscripten's SDL reads them.
 
   var keyCodes = {
-    Control: 17, Shift: 16, Enter: 13, Escape: 27,
+    Control: 17, Shift: 16, Enter: 13, Escape: 27, Backspace: 8,
     ArrowLeft: 37, ArrowUp: 38, ArrowRight: 39, ArrowDown: 40,
   };
 
@@ -413,6 +413,11 @@
       wordForm.close();
       sendKey('keydown', letter('t'));
       sendKey('keyup', letter('t'));
+      // T starts from his current word (at most wordMaxLength bytes): clear
+      // it first, so the field's word replaces it.
+      for (var j = 0; j < wordMaxLength; ++j) {
+        pressKey(keyCodes.Backspace);
+      }
       for (var i = 0; i < word.length; ++i) {
         sendKey('keydown', 0, word.charCodeAt(i));
       }
