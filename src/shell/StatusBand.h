@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "common/Constants.h"
 #include "common/SurfacePtr.h"
 
 class Player;
@@ -17,12 +18,12 @@ class Player;
 // rectangles of its own, never a sprite's box, which feeds the collisions).
 class StatusBand {
   public:
-    static constexpr int top = 650;
-    static constexpr int height = 118;
+    static constexpr int top = game::tileRows * game::tileSize;
+    static constexpr int height = game::screenHeight - top;
     // How long words stay after the last frame of talking: 4 seconds.
-    static constexpr int wordsFrames = 160;
+    static constexpr int wordsFrames = 4000 / game::frameMilliseconds;
     // How long the note after the first restart stays: 8 seconds.
-    static constexpr int noteFrames = 320;
+    static constexpr int noteFrames = 8000 / game::frameMilliseconds;
 
     // Somebody talks this frame (the words as the console shows them).
     void heard(const std::string& words);

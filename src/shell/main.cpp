@@ -8,6 +8,15 @@
 #include "shell/LaunchOptions.h"
 #include "shell/Shell.h"
 
+namespace {
+
+// What the game says when its world cannot start, at the first start or at
+// a new game (Ctrl+N).
+const char* const unrecoverable =
+    "Game Engine has encountered an unrecoverable error.\nApplication terminated.\n";
+
+}  // namespace
+
 int main(int, char**) {
     // Each line out when it is written, to a terminal, a file or a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
@@ -37,7 +46,7 @@ int main(int, char**) {
     engine = owner.get();
 
     if (engine->error) {
-        printf("Game Engine has encountered an unrecoverable error.\nApplication terminated.\n");
+        printf("%s", unrecoverable);
         return -1;
     }
     shell = shellOwner.get();
@@ -61,7 +70,7 @@ int main(int, char**) {
     shell = nullptr;
     shellOwner.reset();
     if (refused) {
-        printf("Game Engine has encountered an unrecoverable error.\nApplication terminated.\n");
+        printf("%s", unrecoverable);
         return -1;
     }
     printf("Exited cleanly\n");
