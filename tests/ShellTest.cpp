@@ -186,3 +186,30 @@ TEST_F(InputTest, RestartRunsOnceThenFramesResume) {
     EXPECT_EQ(countOf(out, "done!\n"), 1);
     EXPECT_EQ(countOf(out, "Setting up tiles...\n"), 1);
 }
+
+TEST_F(InputTest, ATurnRestartsWhatTheFrameBeforeAskedThenPlaysItsFrame) {
+    // The page's main runs the loop one turn at a time: a turn is a frame,
+    // after the restart the frame before asked for; the turn after the
+    // frame that quit plays none.
+    const std::string restarting = "Setting up tiles...\n";
+    console();
+    Timer timer;
+    game->player->setPosition(300, 300);
+    pressKey(SDLK_r);
+    const int first = nextTurn(timer, &restart, &quit);
+    EXPECT_GE(first, 0);
+    EXPECT_LE(first, 25);
+    EXPECT_TRUE(restart);
+    EXPECT_EQ(countOf(console(), restarting), 0);
+
+    EXPECT_GE(nextTurn(timer, &restart, &quit), 0);
+    EXPECT_FALSE(restart);
+    EXPECT_EQ(countOf(console(), restarting), 1);
+    EXPECT_EQ(game->player->x, 655);
+
+    pressKey(SDLK_ESCAPE);
+    EXPECT_GE(nextTurn(timer, &restart, &quit), 0);
+    EXPECT_TRUE(quit);
+    EXPECT_EQ(nextTurn(timer, &restart, &quit), -1);
+    EXPECT_EQ(countOf(console(), restarting), 0);
+}

@@ -28,18 +28,31 @@ void playFrame(bool* restart, bool* quit) {
 }
 
 void runGame(bool* restart, bool* quit) {
-    Timer fpsTimer;
-    while (!*quit) {
-        while (!*restart) {
-            fpsTimer.start();
-            playFrame(restart, quit);
-            const int delay = frameDelay(fpsTimer.getTicks());
-            if (delay > 0) {
-                SDL_Delay(delay);
-            }
-        }
-        startAgain(restart, quit);
+    if (*quit) {
+        return;
     }
+    Timer fpsTimer;
+    for (;;) {
+        const int delay = nextTurn(fpsTimer, restart, quit);
+        if (delay < 0) {
+            return;
+        }
+        if (delay > 0) {
+            SDL_Delay(delay);
+        }
+    }
+}
+
+int nextTurn(Timer& fpsTimer, bool* restart, bool* quit) {
+    if (*restart) {
+        startAgain(restart, quit);
+        if (*quit) {
+            return -1;
+        }
+    }
+    fpsTimer.start();
+    playFrame(restart, quit);
+    return frameDelay(fpsTimer.getTicks());
 }
 
 void startAgain(bool* restart, bool* quit) {

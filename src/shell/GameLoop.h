@@ -18,3 +18,9 @@ void startAgain(bool* restart, bool* quit);
 // starts a new one when the shell asks (Ctrl+N). A new game that cannot
 // start leaves the Engine's error set, and the loop ends.
 void runGame(bool* restart, bool* quit);
+
+// One turn of runGame's loop, for a main whose frames the system calls one
+// at a time: the restart or new game the frame before asked for, then the
+// next frame, timed with `fpsTimer`. The milliseconds to wait before the
+// next turn, or -1, with no frame played, once the game is over.
+int nextTurn(Timer& fpsTimer, bool* restart, bool* quit);

@@ -162,9 +162,11 @@ var LibrarySdl12 = {
   },
 
   // The frame is complete: everything held back is drawn; the page is told.
-  // A game that has kept the browser's main thread for longer than
-  // longestHold hands it back here for a moment, so that the page answers
-  // (its Quit button, a key) while frames take longer than their pace.
+  // A program whose loop waits inside itself (ASYNCIFY: the editor's) and
+  // has kept the browser's main thread for longer than longestHold hands it
+  // back here for a moment, so that the page answers (its Quit button, a
+  // key) while frames take longer than their pace. The game's frames are
+  // the browser's tasks already (frames.js).
   SDL_Flip__deps: ['$sdl12'],
   SDL_Flip: function(surf) {
     if (!emscriptenSdl.resuming()) {
@@ -172,9 +174,13 @@ var LibrarySdl12 = {
       if (Module['onFrame']) {
         Module['onFrame']();
       }
+#if ASYNCIFY
       if (performance.now() - sdl12.handedBackAt < sdl12.longestHold) {
         return 0;
       }
+#else
+      return 0;
+#endif
     }
     sdl12.handBack(0);
     return 0;
