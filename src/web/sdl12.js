@@ -58,10 +58,13 @@ var LibrarySdl12 = {
       return from && from.version === (data.webVersion || 0) ? from : null;
     },
 
-    // The game looks for a pad in every frame while it has none, and
-    // emscripten asks the browser twice each time, a slow call: while the
-    // browser shows no pad, it is asked again a tenth of a second later at
-    // the soonest (or as soon as it says a pad came).
+    // The game looks for a pad in every frame while it has none. A browser
+    // shows a pad only once one of its buttons was pressed, and then says so
+    // (gamepadconnected): until it has, it is not asked at all. After that
+    // emscripten asks it twice each time, a slow call: while it shows no
+    // pad, it is asked again a tenth of a second later at the soonest (or
+    // as soon as it says a pad came).
+    padSeen: false,
     noPadsUntil: 0,
     padWait: 100,
 
@@ -243,6 +246,7 @@ var LibrarySdl12 = {
   SDL_Init: function(flags) {
     var joystick = 0x200; // SDL_INIT_JOYSTICK
     window.addEventListener('gamepadconnected', function() {
+      sdl12.padSeen = true;
       sdl12.noPadsUntil = 0;
     });
     return emscriptenSdl.init(flags | joystick, sdl12.prepareSurface, sdl12.keepEvent);
@@ -260,6 +264,9 @@ var LibrarySdl12 = {
 
   SDL_NumJoysticks__deps: ['$sdl12'],
   SDL_NumJoysticks: function() {
+    if (!sdl12.padSeen) {
+      return 0;
+    }
     var now = performance.now();
     if (now < sdl12.noPadsUntil) {
       return 0;

@@ -28,7 +28,8 @@ after(async () => {
   if (dir) fs.rmSync(dir, { recursive: true, force: true });
 });
 
-// Runs in the page before its scripts.
+// Runs in the page before its scripts. The pad's first showing is announced
+// as the browser announces it (gamepadconnected), and its leaving too.
 function scriptedPad() {
   const pad = {
     id: 'Scripted pad (STANDARD GAMEPAD)', index: 0, connected: true, mapping: 'standard',
@@ -37,8 +38,11 @@ function scriptedPad() {
   };
   let shown = false;
   const changed = () => {
-    shown = true;
     pad.timestamp += 1;
+    if (!shown) {
+      shown = true;
+      window.dispatchEvent(new Event('gamepadconnected'));
+    }
   };
   window.scriptedPad = {
     button(index, down) {
@@ -51,7 +55,10 @@ function scriptedPad() {
     },
     // A live pad's timestamp moves even when nothing changed.
     tick: () => { pad.timestamp += 1; },
-    leave: () => { shown = false; },
+    leave: () => {
+      shown = false;
+      window.dispatchEvent(new Event('gamepaddisconnected'));
+    },
   };
   navigator.getGamepads = () => [shown ? pad : null, null, null, null];
 }

@@ -43,8 +43,10 @@ async function loadToFirstFrame(browser, urls) {
   const times = urls.map(() => []);
   for (let i = 0; i < loads; ++i) {
     for (const [k, url] of urls.entries()) {
-      const game = await GamePage.open(browser, url);
-      times[k].push(await game.page.evaluate(() => ostravel.firstFrameAt));
+      // The floor page draws once: its frame may be over before the load is.
+      const game = await GamePage.open(browser, url, { waitForStart: false });
+      times[k].push(await poll(() => game.page.evaluate(() => ostravel.firstFrameAt),
+        'the first frame'));
       await game.close();
     }
   }

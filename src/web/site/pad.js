@@ -27,14 +27,19 @@
     }
   }
 
-  window.addEventListener('gamepadconnected', watch);
+  // Once the browser has shown a pad, every tenth frame too, within the
+  // game's own: a task of its own would cost a page standing still more
+  // than the look itself. Before that there is nothing to look for.
+  let padSeen = false;
+  window.addEventListener('gamepadconnected', function() {
+    padSeen = true;
+    watch();
+  });
   window.addEventListener('gamepaddisconnected', watch);
-  // And every tenth frame, within the game's own: a task of its own would
-  // cost a page standing still more than the look itself.
   const onFrame = Module.onFrame;
   Module.onFrame = function() {
     onFrame();
-    if (ostravel.frames % 10 === 0) {
+    if (padSeen && ostravel.frames % 10 === 0) {
       watch();
     }
   };
