@@ -318,11 +318,13 @@ function gameError(bytes, withNewline) {
 }
 
 // What the first frame does not need waits for it: the sounds (the game
-// plays them once they are in and the browser lets it) and the offline copy.
+// plays them once they are in and the browser lets it), the offline copy
+// and the screen's wake lock (whose asking costs the browser some time).
 function afterFirstFrame() {
   setTimeout(function() {
     fetchSounds();
     offline.start();
+    wakeLock.take();
   }, 0);
 }
 
@@ -422,7 +424,6 @@ var Module = {
   onRuntimeInitialized: function() {
     ostravel.state = 'running';
     document.getElementById('quit').disabled = false;
-    wakeLock.take();
   },
   // Called by the web layer at the end of every frame.
   onFrame: function() {
