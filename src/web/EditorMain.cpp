@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const Uint32 start = SDL_GetTicks();
         const double before = emscripten_get_now();
-        if (!app.frame()) {
+        if (!app.frame(EditorApp::frameProofBudget)) {
             running = nullptr;
             return 0;
         }

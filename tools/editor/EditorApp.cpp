@@ -91,14 +91,27 @@ int EditorApp::cellAt(int x, int y) {
     return y / game::tileSize * game::tileColumns + x / game::tileSize;
 }
 
-void EditorApp::recheck() {
-    if (everChecked && checkedRevision == world->revision()) {
+void EditorApp::prove(Uint32 since, Uint32 budget) {
+    if (proven()) {
         return;
     }
+    if (!proof || provingRevision != world->revision()) {
+        // The world changed since: the proof starts again on it as it is.
+        provingRevision = world->revision();
+        proof = std::make_unique<WorldProof>(world->world(), art->sizes());
+        badGuyStarts = BadGuyStarts::forWorld(world->world());
+    }
+    // A slice of the walk takes well under a millisecond.
+    constexpr std::size_t slice = 512;
+    while (!proof->advance(slice)) {
+        if (budget != wholeProof && SDL_GetTicks() - since >= budget) {
+            return;
+        }
+    }
+    lastVerdict = proof->verdict();
+    proof.reset();
     everChecked = true;
-    checkedRevision = world->revision();
-    lastVerdict = WorldValidator::check(world->world(), art->sizes());
-    badGuyStarts = BadGuyStarts::forWorld(world->world());
+    checkedRevision = provingRevision;
     std::string line = playable;
     if (!lastVerdict.problems.empty()) {
         line = lastVerdict.problems.front();
@@ -208,7 +221,9 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
         } else if (sym == SDLK_y) {
             world->redo();
         } else if (sym == SDLK_s) {
+            // What was saved is shown with its verdict at once.
             world->save();
+            recheck();
         } else if (sym == SDLK_e) {
             exportWorld();
         }
@@ -332,7 +347,8 @@ void EditorApp::handle(const SDL_Event& event) {
     }
 }
 
-bool EditorApp::frame() {
+bool EditorApp::frame(Uint32 proofBudget) {
+    const Uint32 start = SDL_GetTicks();
     if (terminationRequested()) {
         terminated = true;
         return false;
@@ -344,7 +360,7 @@ bool EditorApp::frame() {
     if (quitting) {
         return false;
     }
-    recheck();
+    prove(start, proofBudget);
 
     const AreaPlan& area = world->area();
     const int tile = world->selectedTile();
@@ -360,8 +376,9 @@ bool EditorApp::frame() {
                              shortened(visibleText(area.npc.text))
                        : ""));
     lines.push_back(typingWord ? wordLine() : message());
-    lines.push_back(statusLine);
-    view->draw(*world, lastVerdict, badGuyStarts[world->areaIndex()], lines, {help, moreHelp});
+    lines.push_back(status());
+    view->draw(*world, lastVerdict, proven(), badGuyStarts[world->areaIndex()], lines,
+               {help, moreHelp});
     SDL_Flip(screen);
     return true;
 }
@@ -369,7 +386,7 @@ bool EditorApp::frame() {
 int EditorApp::run() {
     while (true) {
         const Uint32 start = SDL_GetTicks();
-        if (!frame()) {
+        if (!frame(frameProofBudget)) {
             if (!terminated) {
                 return 0;
             }

@@ -1,6 +1,7 @@
 #include "EditorView.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "common/Constants.h"
 #include "engine/DrawOrder.h"
@@ -11,36 +12,41 @@ namespace {
 
 // The see-through blue laid over the cells the player can reach.
 constexpr Uint8 tintAlpha = 110;
+// The same for a verdict being proved again.
+constexpr Uint8 faintTintAlpha = 45;
 
 }  // namespace
 
 EditorView::EditorView(SDL_Surface* screen, EditorArt& art, TextPainter& text)
     : screen(screen), art(art), text(text) {
     const SDL_PixelFormat& format = *screen->format;
-    tint.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, game::tileSize, game::tileSize,
-                                    format.BitsPerPixel, format.Rmask, format.Gmask, format.Bmask,
-                                    format.Amask));
-    if (tint) {
-        SDL_FillRect(tint.get(), nullptr, SDL_MapRGB(tint->format, 120, 200, 255));
-        SDL_SetAlpha(tint.get(), SDL_SRCALPHA, tintAlpha);
+    for (const auto& [surface, alpha] :
+         {std::pair{&tint, tintAlpha}, std::pair{&faintTint, faintTintAlpha}}) {
+        surface->reset(SDL_CreateRGBSurface(SDL_SWSURFACE, game::tileSize, game::tileSize,
+                                            format.BitsPerPixel, format.Rmask, format.Gmask,
+                                            format.Bmask, format.Amask));
+        if (*surface) {
+            SDL_FillRect(surface->get(), nullptr, SDL_MapRGB((*surface)->format, 120, 200, 255));
+            SDL_SetAlpha(surface->get(), SDL_SRCALPHA, alpha);
+        }
     }
 }
 
-void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict,
+void EditorView::draw(const WorldEditor& editor, const WorldVerdict& verdict, bool current,
                       const std::vector<BadGuyStarts::Place>& badGuys,
                       const std::vector<std::string>& lines,
                       const std::vector<std::string>& helpLines) {
     SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, 0, 0, 0));
     drawTiles(editor);
-    drawTint(editor, verdict);
+    drawTint(editor, verdict, current);
     drawSprites(editor, badGuys);
-    drawMarks(editor, verdict);
+    drawMarks(editor, verdict, current);
     drawPalette(editor);
     layOut(lines, helpLines);
     for (const TextRow& row : rows) {
         text.write(screen, row.box.x, row.box.y, row.text, {230, 230, 220, 0});
     }
-    drawSmallMap(editor, verdict);
+    drawSmallMap(editor, verdict, current);
 }
 
 void EditorView::layOut(const std::vector<std::string>& lines,
@@ -152,26 +158,28 @@ void EditorView::drawSprites(const WorldEditor& editor,
     }
 }
 
-void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict) {
+void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current) {
     const std::vector<bool>& reached = verdict.reached[editor.areaIndex()];
-    if (tint) {
+    SDL_Surface* cover = current ? tint.get() : faintTint.get();
+    if (cover != nullptr) {
         for (int k = 0; k < game::tileCount && k < static_cast<int>(reached.size()); ++k) {
             if (reached[static_cast<std::size_t>(k)]) {
                 SDL_Rect box = cellBox(k);
-                SDL_BlitSurface(tint.get(), nullptr, screen, &box);
+                SDL_BlitSurface(cover, nullptr, screen, &box);
             }
         }
     }
 }
 
-void EditorView::drawMarks(const WorldEditor& editor, const WorldVerdict& verdict) {
-    const Uint32 red = SDL_MapRGB(screen->format, 255, 30, 30);
+void EditorView::drawMarks(const WorldEditor& editor, const WorldVerdict& verdict, bool current) {
+    const Uint32 red =
+        current ? SDL_MapRGB(screen->format, 255, 30, 30) : SDL_MapRGB(screen->format, 140, 70, 70);
     for (const WorldMark& mark : verdict.marks) {
         if (mark.area == editor.areaIndex()) {
             SDL_Rect box = mark.box;
             box.w = std::max<Uint16>(box.w, 6);
             box.h = std::max<Uint16>(box.h, 6);
-            frame(box, 3, red);
+            frame(box, current ? 3 : 1, red);
         }
     }
 }
@@ -186,9 +194,12 @@ void EditorView::drawPalette(const WorldEditor& editor) {
     frame(selected, 2, SDL_MapRGB(screen->format, 255, 255, 0));
 }
 
-void EditorView::drawSmallMap(const WorldEditor& editor, const WorldVerdict& verdict) {
-    const Uint32 reachedColour = SDL_MapRGB(screen->format, 60, 150, 70);
-    const Uint32 lostColour = SDL_MapRGB(screen->format, 170, 40, 40);
+void EditorView::drawSmallMap(const WorldEditor& editor, const WorldVerdict& verdict,
+                              bool current) {
+    const Uint32 reachedColour =
+        current ? SDL_MapRGB(screen->format, 60, 150, 70) : SDL_MapRGB(screen->format, 45, 80, 50);
+    const Uint32 lostColour =
+        current ? SDL_MapRGB(screen->format, 170, 40, 40) : SDL_MapRGB(screen->format, 90, 45, 45);
     const Uint32 here = SDL_MapRGB(screen->format, 255, 255, 255);
     for (int column = 0; column < game::worldColumns; ++column) {
         for (int row = 0; row < game::worldRows; ++row) {
