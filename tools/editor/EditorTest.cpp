@@ -10,14 +10,17 @@
 
 #include <csignal>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "EditorApp.h"
 #include "EditorView.h"
 #include "TestSupport.h"
 #include "WithoutOverride.h"
+#include "WorldValidator.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
@@ -384,6 +387,138 @@ TEST_F(EditorTest, WallingOffThePassageShowsTheFarAreaUnreachableUntilUndone) {
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->status(), EditorApp::playable);
     EXPECT_EQ(capture.take(), std::string("verdict: ") + EditorApp::playable + "\n");
+}
+
+// What the editor shows while the world is proved a slice at a time, as
+// in a frame of a big world: "checking..." until the proof is done, then
+// the verdict of a proof run at once, and nothing printed meanwhile.
+TEST_F(EditorTest, AnEditShowsCheckingUntilItsProofIsDoneThenTheWholeProofsVerdict) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const auto wallOffThePassage = [] {
+        click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+        pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(19), cellY(5));
+        pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+        pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    };
+    const Case cases[] = {
+        {"walling off the passage", wallOffThePassage},
+        {"walling it off, then undoing it while the proof runs",
+         [&] {
+             wallOffThePassage();
+             ASSERT_TRUE(app->frame(0));
+             EXPECT_EQ(app->status(), EditorApp::checking);
+             pressKey(SDLK_z, KMOD_LCTRL);
+         }},
+        {"one item slot fewer", [] { pressKey(SDLK_s); }},
+        {"the person put into a wall",
+         [] {
+             pushMouse(SDL_MOUSEMOTION, 0, cellX(0) - 20, cellY(3));
+             pressKey(SDLK_n);
+         }},
+    };
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWorld(world, passageWorld());
+        open();
+        const std::string before = app->status();
+        capture.take();
+        c.edit();
+        ASSERT_TRUE(app->frame(0));
+        EXPECT_EQ(app->status(), EditorApp::checking);
+        EXPECT_FALSE(app->proven());
+        // The lines under the play field say it too.
+        const auto& rows = app->textRows();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [](const auto& row) { return row.text == EditorApp::checking; }));
+        int frameCount = 1;
+        while (!app->proven() && frameCount < 100000) {
+            ASSERT_TRUE(app->frame(0));
+            ++frameCount;
+        }
+        ASSERT_TRUE(app->proven());
+        const WorldVerdict whole = WorldValidator::check(app->editor().world(), sizes);
+        EXPECT_EQ(app->verdict().problems, whole.problems);
+        EXPECT_EQ(app->verdict().reached, whole.reached);
+        EXPECT_EQ(app->verdict().marks.size(), whole.marks.size());
+        const std::string line = app->status();
+        if (whole.problems.empty()) {
+            EXPECT_EQ(line, EditorApp::playable);
+        } else {
+            EXPECT_EQ(line.rfind(whole.problems.front(), 0), 0u) << line;
+        }
+        // Only a finished verdict is printed, and only when it differs.
+        EXPECT_EQ(capture.take(), line == before ? "" : "verdict: " + line + "\n");
+    }
+}
+
+// While the proof runs, the last verdict's tint and red frames stay, drawn
+// faintly: they are no longer the world's as it is.
+TEST_F(EditorTest, TheLastVerdictIsDrawnFaintlyWhileTheWorldIsProvedAgain) {
+    writeWorld(world, passageWorld());
+    open();
+    click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(19), cellY(5));
+    pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    ASSERT_TRUE(frames());
+    const Rgb red{255, 30, 30};
+    const Rgb tinted = pixelAt(app->surface(), cellX(10), cellY(6));
+    ASSERT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+
+    click(SDL_BUTTON_LEFT, cellX(12), cellY(8));  // a wall on a reached cell
+    ASSERT_TRUE(app->frame(0));
+    ASSERT_EQ(app->status(), EditorApp::checking);
+    EXPECT_FALSE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+    EXPECT_FALSE(sameColour(app->surface(), cellX(10), cellY(6), tinted));
+    EXPECT_FALSE(sameColour(app->surface(), cellX(10), cellY(6), tileColour(0)));
+    // A thin frame, one pixel wide.
+    EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50, {140, 70, 70}));
+
+    while (!app->proven()) {
+        ASSERT_TRUE(app->frame(0));
+    }
+    ASSERT_TRUE(app->frame(0));
+    EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+    EXPECT_TRUE(sameColour(app->surface(), cellX(10), cellY(6), tinted));
+}
+
+// What acts on the verdict finishes the proof first: the verdict shown once
+// the command is done is that of the world saved or exported.
+TEST_F(EditorTest, SavingOrExportingWhileTheProofRunsFinishesItFirst) {
+    struct Case {
+        const char* name;
+        int modifiers;
+        SDLKey key;
+    };
+    const Case cases[] = {{"Ctrl+S", KMOD_LCTRL, SDLK_s}, {"Ctrl+E", KMOD_LCTRL, SDLK_e}};
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world);
+        fs::remove(world + ".ostravel");
+        fs::create_directory(world);
+        writeWorld(world, passageWorld());
+        open();
+        click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+        click(SDL_BUTTON_LEFT, cellX(19), cellY(5));
+        ASSERT_TRUE(app->frame(0));
+        ASSERT_EQ(app->status(), EditorApp::checking);
+        pressKey(c.key, c.modifiers);
+        ASSERT_TRUE(app->frame(0));
+        ASSERT_TRUE(app->proven());
+        const WorldVerdict saved = WorldValidator::check(levelfiles::readWorld(world), sizes);
+        ASSERT_FALSE(saved.problems.empty());
+        EXPECT_EQ(app->verdict().problems, saved.problems);
+        EXPECT_EQ(app->status().rfind(saved.problems.front(), 0), 0u) << app->status();
+        if (c.key == SDLK_e) {
+            EXPECT_NE(app->message().find(". Verdict: " + app->status()), std::string::npos)
+                << app->message();
+        }
+    }
 }
 
 TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
