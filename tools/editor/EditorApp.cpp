@@ -132,13 +132,53 @@ std::string EditorApp::message() const {
     return ownNote.empty() ? world->message() : ownNote;
 }
 
+EditorApp::Refused EditorApp::refusalOf(unsigned c, std::size_t length) {
+    // A control character (Ctrl and a letter types one) could drive the
+    // terminal of whoever plays the world, and the game's reader would end
+    // the word at a blank.
+    return c == ' ' || c == '\t'     ? Refused::Blank
+           : c < ' ' || c == 127     ? Refused::Control
+           : c > 127                 ? Refused::NotAscii
+           : length >= npcTextLength ? Refused::TooLong
+                                     : Refused::Nothing;
+}
+
+std::string EditorApp::reason(Refused refusal) {
+    switch (refusal) {
+        case Refused::Control:
+            return "no control characters in a word; blanks cannot be typed: the game reads one "
+                   "word";
+        case Refused::Blank:
+            return "a blank cannot be typed: the game reads one word";
+        case Refused::NotAscii:
+            return "only ASCII letters, digits and punctuation (33 to 126) can be typed";
+        case Refused::TooLong:
+            return "at most " + std::to_string(npcTextLength) +
+                   " characters: the game reads no more";
+        case Refused::Empty:
+            return "an empty word is not kept: he keeps the one he has";
+        case Refused::Nothing:
+            break;
+    }
+    return "blanks cannot be typed: the game reads one word";
+}
+
+std::string EditorApp::wordProblem(const std::string& word) {
+    if (word.empty()) {
+        return reason(Refused::Empty);
+    }
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const Refused refusal = refusalOf(static_cast<unsigned char>(word[k]), k);
+        if (refusal != Refused::Nothing) {
+            return reason(refusal);
+        }
+    }
+    return "";
+}
+
 std::string EditorApp::wordLine() const {
-    const char* why = refused == Refused::Control ? "no control characters in a word; blanks "
-                                                    "cannot be typed"
-                      : refused == Refused::Blank ? "a blank cannot be typed"
-                                                  : "blanks cannot be typed";
-    return "Word: " + visibleText(word) + "_   (" + why +
-           ": the game reads one word; Enter keeps it, Escape cancels)";
+    return "Word: " + visibleText(word) + "_   (" + reason(refused) +
+           "; Enter keeps it, Escape cancels)";
 }
 
 void EditorApp::paintAt(int x, int y) {
@@ -175,6 +215,9 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     const SDLKey sym = key.keysym.sym;
     if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         typingWord = false;
+        if (word.empty()) {
+            ownNote = "Word: " + reason(Refused::Empty) + ".";
+        }
         world->setNpcWord(word);
         return;
     }
@@ -193,13 +236,9 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     if (c == 0 && sym >= SDLK_SPACE && sym <= SDLK_z) {
         c = static_cast<Uint16>(sym);
     }
-    // A control character (Ctrl and a letter types one) could drive the
-    // terminal of whoever plays the world, and the game's reader would end
-    // the word at a blank: both refused, and said so.
-    refused = c == ' ' || c == '\t'            ? Refused::Blank
-              : (c > 0 && c < ' ') || c == 127 ? Refused::Control
-                                               : Refused::Nothing;
-    if (c > ' ' && c < 127 && word.size() < npcTextLength) {
+    // What cannot be typed is refused, and said so.
+    refused = c == 0 ? Refused::Nothing : refusalOf(c, word.size());
+    if (c != 0 && refused == Refused::Nothing) {
         word.push_back(static_cast<char>(c));
     }
 }

@@ -86,6 +86,10 @@ class EditorApp {
     bool typing() const { return typingWord; }
     // The line that shows the word while it is typed.
     std::string wordLine() const;
+    // Why a word given for the person would be refused, in the words the
+    // word's line uses when such a key is typed ("" when it would not): its
+    // first character that cannot be typed, or its length.
+    static std::string wordProblem(const std::string& word);
     // The note on the area's bad guys shown where they start.
     static constexpr const char* badGuysNote =
         "faint: where the game starts them; they move once it runs";
@@ -136,8 +140,12 @@ class EditorApp {
     int pointerY = 0;
     bool typingWord = false;
     // What the last key typed into the word was refused for.
-    enum class Refused { Nothing, Control, Blank };
+    enum class Refused { Nothing, Control, Blank, NotAscii, TooLong, Empty };
     Refused refused = Refused::Nothing;
+    // What a character typed after `length` others is refused for.
+    static Refused refusalOf(unsigned character, std::size_t length);
+    // Why, in words: what the word's line and wordProblem say.
+    static std::string reason(Refused refusal);
     // Where the game starts each area's bad guys, for the world as it is.
     std::array<std::vector<BadGuyStarts::Place>, game::areaCount> badGuyStarts;
     std::string word;

@@ -288,6 +288,67 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     EXPECT_FALSE(app->typing());
 }
 
+// What cannot be typed into the word is refused in the same words whether
+// typed key by key or given whole (as the page's word field gives it).
+TEST_F(EditorTest, AWordIsRefusedInTheSameWordsTypedOrGivenWhole) {
+    struct Case {
+        const char* name;
+        std::string before;
+        Uint16 typed;
+        std::string bytes;  // the character as the page gives it, in UTF-8
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a character past what the game reads", std::string(npcTextLength, 'a'), 'b', "b",
+         "at most 254 characters: the game reads no more"},
+        {"a blank", "Go", ' ', " ", "a blank cannot be typed: the game reads one word"},
+        {"a control character", "Go", 0x07, "\x07",
+         "no control characters in a word; blanks cannot be typed: the game reads one word"},
+        {"a letter outside ASCII", "Go", 0xE9, "\xC3\xA9",
+         "only ASCII letters, digits and punctuation (33 to 126) can be typed"},
+    };
+    writeWorld(world, passageWorld());
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressKey(SDLK_t);
+        ASSERT_TRUE(frames(1));
+        // SDL's queue holds 128 events: a frame after every 50 keys.
+        for (std::size_t left = app->editor().area().npc.text.size(); left > 0;) {
+            const std::size_t now = std::min<std::size_t>(left, 50);
+            eraseWord(static_cast<int>(now));
+            ASSERT_TRUE(frames(1));
+            left -= now;
+        }
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            pressKey(SDLK_a, KMOD_NONE, static_cast<Uint16>(c.before[i]));
+            if (i % 100 == 99) {
+                ASSERT_TRUE(frames(1));
+            }
+        }
+        pressKey(SDLK_x, KMOD_NONE, c.typed);
+        ASSERT_TRUE(frames(1));
+        EXPECT_EQ(app->wordLine(),
+                  "Word: " + c.before + "_   (" + c.reason + "; Enter keeps it, Escape cancels)");
+        EXPECT_EQ(EditorApp::wordProblem(c.before), "");
+        EXPECT_EQ(EditorApp::wordProblem(c.before + c.bytes), c.reason);
+        EXPECT_EQ(EditorApp::wordProblem(c.bytes + c.before), c.reason);
+        pressKey(SDLK_RETURN);
+        ASSERT_TRUE(frames(1));
+        EXPECT_EQ(app->editor().area().npc.text, c.before);
+    }
+    // An empty word: he keeps his, and both say so.
+    pressKey(SDLK_t);
+    ASSERT_TRUE(frames(1));
+    eraseWord(2);
+    pressKey(SDLK_RETURN);
+    ASSERT_TRUE(frames(1));
+    EXPECT_EQ(app->editor().area().npc.text, "Go");
+    const std::string empty = "an empty word is not kept: he keeps the one he has";
+    EXPECT_EQ(app->message(), "Word: " + empty + ".");
+    EXPECT_EQ(EditorApp::wordProblem(""), empty);
+}
+
 TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
     writeWorld(world, passageWorld());
     open();
