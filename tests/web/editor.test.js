@@ -101,7 +101,7 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await page.mouse.up();
   const cut = await poll(async () => {
     const now = await state(page);
-    return now.verdict !== PLAYABLE && now;
+    return now.verdict !== PLAYABLE && now.verdict !== 'checking...' && now;
   }, 'a verdict on the wall');
   assert.equal(await page.$eval('#verdict', (p) => p.textContent), cut.verdict);
   assert.ok(cut.unsaved);
