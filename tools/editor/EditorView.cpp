@@ -145,9 +145,10 @@ void EditorView::drawSprites(const WorldEditor& editor,
             sprite = &art.player();
             sprite->setPosition(game::playerStartX, game::playerStartY);
         } else if (draw.layer == DrawLayer::BadGuys) {
-            sprite = &art.faintBadGuy();
-            const BadGuyStarts::Place& place = badGuys[static_cast<std::size_t>(draw.index)];
-            sprite->setPosition(place.x, place.y);
+            // They come one after the other in the draws: all at the first.
+            if (draw.index == 0) {
+                drawBadGuys(badGuys);
+            }
         } else if (draw.layer == DrawLayer::People) {
             sprite = &art.npc();
             sprite->setPosition(area.npc.x, area.npc.y);
@@ -156,6 +157,55 @@ void EditorView::drawSprites(const WorldEditor& editor,
             drawSprite(*sprite, screen);
         }
     }
+}
+
+void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
+    SDL_Surface* image = art.faintBadGuy().getImage();
+    if (image == nullptr) {
+        return;
+    }
+    const bool placesChanged =
+        badGuys.size() != layerPlaces.size() ||
+        !std::equal(badGuys.begin(), badGuys.end(), layerPlaces.begin(),
+                    [](const BadGuyStarts::Place& a, const BadGuyStarts::Place& b) {
+                        return a.x == b.x && a.y == b.y;
+                    });
+    if (!badGuyLayer || placesChanged) {
+        layerPlaces = badGuys;
+        // Clear (alpha 0) where no bad guy stands; each drawn whole, then
+        // all made as faint as one.
+        badGuyLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0x00ff0000,
+                                               0x0000ff00, 0x000000ff, 0xff000000));
+        if (!badGuyLayer) {
+            return;
+        }
+        SDL_FillRect(badGuyLayer.get(), nullptr, 0);
+        const Uint8 faint = image->format->alpha;
+        SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
+        Sprite& badGuy = art.faintBadGuy();
+        for (const BadGuyStarts::Place& place : badGuys) {
+            badGuy.setPosition(place.x, place.y);
+            drawSprite(badGuy, badGuyLayer.get());
+        }
+        SDL_SetAlpha(image, SDL_SRCALPHA, faint);
+        SDL_Surface* layer = badGuyLayer.get();
+        const Uint32 alphaMask = layer->format->Amask;
+        const Uint32 faintAlpha = static_cast<Uint32>(faint) << layer->format->Ashift;
+        if (SDL_LockSurface(layer) == 0) {
+            for (int y = 0; y < layer->h; ++y) {
+                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(layer->pixels) +
+                                                        y * layer->pitch);
+                for (int x = 0; x < layer->w; ++x) {
+                    if ((row[x] & alphaMask) != 0) {
+                        row[x] = (row[x] & ~alphaMask) | faintAlpha;
+                    }
+                }
+            }
+            SDL_UnlockSurface(layer);
+        }
+        SDL_SetAlpha(layer, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+    }
+    SDL_BlitSurface(badGuyLayer.get(), nullptr, screen, nullptr);
 }
 
 void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current) {
