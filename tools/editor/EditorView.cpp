@@ -160,8 +160,8 @@ void EditorView::drawSprites(const WorldEditor& editor,
 }
 
 void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
-    SDL_Surface* image = art.faintBadGuy().getImage();
-    if (image == nullptr) {
+    Sprite& badGuy = art.wholeBadGuy();
+    if (badGuy.getImage() == nullptr) {
         return;
     }
     const bool placesChanged =
@@ -172,38 +172,23 @@ void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
                     });
     if (!badGuyLayer || placesChanged) {
         layerPlaces = badGuys;
-        // Clear (alpha 0) where no bad guy stands; each drawn whole, then
-        // all made as faint as one.
-        badGuyLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0x00ff0000,
-                                               0x0000ff00, 0x000000ff, 0xff000000));
+        // Each drawn whole on the pictures' see-through magenta, which is
+        // then keyed out, and the layer drawn as faintly as one bad guy.
+        const SDL_PixelFormat& format = *screen->format;
+        badGuyLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
+                                               format.BitsPerPixel, format.Rmask, format.Gmask,
+                                               format.Bmask, format.Amask));
         if (!badGuyLayer) {
             return;
         }
-        SDL_FillRect(badGuyLayer.get(), nullptr, 0);
-        const Uint8 faint = image->format->alpha;
-        SDL_SetAlpha(image, 0, SDL_ALPHA_OPAQUE);
-        Sprite& badGuy = art.faintBadGuy();
+        const Uint32 clear = SDL_MapRGB(badGuyLayer->format, 255, 0, 255);
+        SDL_FillRect(badGuyLayer.get(), nullptr, clear);
         for (const BadGuyStarts::Place& place : badGuys) {
             badGuy.setPosition(place.x, place.y);
             drawSprite(badGuy, badGuyLayer.get());
         }
-        SDL_SetAlpha(image, SDL_SRCALPHA, faint);
-        SDL_Surface* layer = badGuyLayer.get();
-        const Uint32 alphaMask = layer->format->Amask;
-        const Uint32 faintAlpha = static_cast<Uint32>(faint) << layer->format->Ashift;
-        if (SDL_LockSurface(layer) == 0) {
-            for (int y = 0; y < layer->h; ++y) {
-                Uint32* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(layer->pixels) +
-                                                        y * layer->pitch);
-                for (int x = 0; x < layer->w; ++x) {
-                    if ((row[x] & alphaMask) != 0) {
-                        row[x] = (row[x] & ~alphaMask) | faintAlpha;
-                    }
-                }
-            }
-            SDL_UnlockSurface(layer);
-        }
-        SDL_SetAlpha(layer, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
+        SDL_SetColorKey(badGuyLayer.get(), SDL_SRCCOLORKEY, clear);
+        SDL_SetAlpha(badGuyLayer.get(), SDL_SRCALPHA, EditorArt::faintAlpha);
     }
     SDL_BlitSurface(badGuyLayer.get(), nullptr, screen, nullptr);
 }
