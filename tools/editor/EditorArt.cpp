@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int paletteCell = game::tileSize / 2;
+// How much of a bad guy's colour shows over what lies under him.
+constexpr Uint8 faintAlpha = 96;
 
 Uint32 pixel(const SDL_Surface& surface, int x, int y) {
     const Uint8* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;
@@ -49,7 +51,6 @@ EditorArt::EditorArt(const std::string& directory, const std::string& shippedDir
     hero = std::make_unique<Sprite>(find(game::playerBitmap).c_str(), game::playerStartX,
                                     game::playerStartY, true);
     badGuy = std::make_unique<Sprite>(find(game::badGuyBitmap).c_str(), 0, 0, true);
-    plainBadGuy = std::make_unique<Sprite>(find(game::badGuyBitmap).c_str(), 0, 0, true);
     if (badGuy->getImage() != nullptr) {
         SDL_SetAlpha(badGuy->getImage(), SDL_SRCALPHA, faintAlpha);
     }

@@ -145,10 +145,9 @@ void EditorView::drawSprites(const WorldEditor& editor,
             sprite = &art.player();
             sprite->setPosition(game::playerStartX, game::playerStartY);
         } else if (draw.layer == DrawLayer::BadGuys) {
-            // They come one after the other in the draws: all at the first.
-            if (draw.index == 0) {
-                drawBadGuys(badGuys);
-            }
+            sprite = &art.faintBadGuy();
+            const BadGuyStarts::Place& place = badGuys[static_cast<std::size_t>(draw.index)];
+            sprite->setPosition(place.x, place.y);
         } else if (draw.layer == DrawLayer::People) {
             sprite = &art.npc();
             sprite->setPosition(area.npc.x, area.npc.y);
@@ -157,40 +156,6 @@ void EditorView::drawSprites(const WorldEditor& editor,
             drawSprite(*sprite, screen);
         }
     }
-}
-
-void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
-    Sprite& badGuy = art.wholeBadGuy();
-    if (badGuy.getImage() == nullptr) {
-        return;
-    }
-    const bool placesChanged =
-        badGuys.size() != layerPlaces.size() ||
-        !std::equal(badGuys.begin(), badGuys.end(), layerPlaces.begin(),
-                    [](const BadGuyStarts::Place& a, const BadGuyStarts::Place& b) {
-                        return a.x == b.x && a.y == b.y;
-                    });
-    if (!badGuyLayer || placesChanged) {
-        layerPlaces = badGuys;
-        // Each drawn whole on the pictures' see-through magenta, which is
-        // then keyed out, and the layer drawn as faintly as one bad guy.
-        const SDL_PixelFormat& format = *screen->format;
-        badGuyLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
-                                               format.BitsPerPixel, format.Rmask, format.Gmask,
-                                               format.Bmask, format.Amask));
-        if (!badGuyLayer) {
-            return;
-        }
-        const Uint32 clear = SDL_MapRGB(badGuyLayer->format, 255, 0, 255);
-        SDL_FillRect(badGuyLayer.get(), nullptr, clear);
-        for (const BadGuyStarts::Place& place : badGuys) {
-            badGuy.setPosition(place.x, place.y);
-            drawSprite(badGuy, badGuyLayer.get());
-        }
-        SDL_SetColorKey(badGuyLayer.get(), SDL_SRCCOLORKEY, clear);
-        SDL_SetAlpha(badGuyLayer.get(), SDL_SRCALPHA, EditorArt::faintAlpha);
-    }
-    SDL_BlitSurface(badGuyLayer.get(), nullptr, screen, nullptr);
 }
 
 void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current) {

@@ -54,10 +54,6 @@ class EditorView {
     void drawTiles(const WorldEditor& editor);
     void drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current);
     void drawSprites(const WorldEditor& editor, const std::vector<BadGuyStarts::Place>& badGuys);
-    // The area's bad guys, faintly: one see-through layer made when their
-    // places change, so that ten thousand cost one blit a frame. Where two
-    // overlap, the one drawn later shows.
-    void drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys);
     void layOut(const std::vector<std::string>& lines, const std::vector<std::string>& helpLines);
     void drawMarks(const WorldEditor& editor, const WorldVerdict& verdict, bool current);
     void drawPalette(const WorldEditor& editor);
@@ -70,9 +66,6 @@ class EditorView {
     SurfacePtr tint;
     // The tint of a verdict that is not current.
     SurfacePtr faintTint;
-    // The bad guys' layer, and the places it was made for.
-    SurfacePtr badGuyLayer;
-    std::vector<BadGuyStarts::Place> layerPlaces;
     // The frame's draws, kept so that their storage is.
     std::vector<FrameDraw> draws;
     std::vector<TextRow> rows;
