@@ -11,6 +11,7 @@
 #include <csignal>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -742,6 +743,159 @@ TEST_F(EditorTest, ShowsTheBadGuysFaintlyWhereTheGameStartsThem) {
     EXPECT_GT(with.r, without.r + 40);
     EXPECT_LT(with.r, 200);
     EXPECT_FALSE(sameColour(app->surface(), x, y, art::badGuy));
+}
+
+namespace {
+
+// The holes of the bad guys' picture in the test below.
+constexpr int badGuyGap = 3;
+constexpr int badGuyBorder = 2;
+bool holeOfBadGuy(int x, int y) {
+    return (x + y) % badGuyGap == 0 || x < badGuyBorder || y < badGuyBorder ||
+           x >= art::badGuySize - badGuyBorder || y >= art::badGuySize - badGuyBorder;
+}
+
+// The play field's pixels, as stored.
+std::vector<Uint32> fieldPixels(SDL_Surface* surface) {
+    std::vector<Uint32> pixels;
+    const int bytes = surface->format->BytesPerPixel;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < game::tileRows * game::tileSize; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value,
+                        static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes,
+                        static_cast<std::size_t>(bytes));
+            pixels.push_back(value);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return pixels;
+}
+
+SurfacePtr copyOf(SDL_Surface* surface) {
+    return SurfacePtr(SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE));
+}
+
+// The bad guys' picture, red with see-through holes and border: drawn one
+// by one, as the game draws them, each pixel of the field under one of them
+// is as the editor shows it; under two or more, the editor shows the last
+// one faint over what lies under them (one by one they darken each other).
+void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
+                             const std::vector<BadGuyStarts::Place>& places, bool overlapping) {
+    ASSERT_FALSE(places.empty());
+    Sprite badGuy("badguy.bmp", 0, 0, true);
+    ASSERT_NE(badGuy.getImage(), nullptr);
+    SDL_SetAlpha(badGuy.getImage(), SDL_SRCALPHA, EditorArt::faintAlpha);
+    SurfacePtr oneByOne = copyOf(under);
+    ASSERT_TRUE(oneByOne);
+    for (const BadGuyStarts::Place& place : places) {
+        badGuy.setPosition(place.x, place.y);
+        drawSprite(badGuy, oneByOne.get());
+    }
+    // One faint bad guy's red everywhere, drawn as he is (keyed, faint).
+    SurfacePtr once = copyOf(under);
+    SurfacePtr red = copyOf(under);
+    ASSERT_TRUE(once && red);
+    SDL_FillRect(red.get(), nullptr,
+                 SDL_MapRGB(red->format, art::badGuy.r, art::badGuy.g, art::badGuy.b));
+    SDL_SetColorKey(red.get(), SDL_SRCCOLORKEY, SDL_MapRGB(red->format, 255, 0, 255));
+    SDL_SetAlpha(red.get(), SDL_SRCALPHA, EditorArt::faintAlpha);
+    SDL_BlitSurface(red.get(), nullptr, once.get(), nullptr);
+
+    const int width = under->w;
+    const int height = game::tileRows * game::tileSize;
+    std::vector<int> cover(static_cast<std::size_t>(width * height), 0);
+    for (const BadGuyStarts::Place& place : places) {
+        for (int y = 0; y < art::badGuySize; ++y) {
+            for (int x = 0; x < art::badGuySize; ++x) {
+                const int px = std::max(place.x, 0) + x;
+                const int py = std::max(place.y, 0) + y;
+                if (px < width && py < height && !holeOfBadGuy(x, y)) {
+                    ++cover[static_cast<std::size_t>(py * width + px)];
+                }
+            }
+        }
+    }
+    const std::vector<Uint32> editor = fieldPixels(shown);
+    const std::vector<Uint32> single = fieldPixels(oneByOne.get());
+    const std::vector<Uint32> last = fieldPixels(once.get());
+    const std::vector<Uint32> bare = fieldPixels(under);
+    int differing = 0;
+    int singles = 0;
+    int overlaps = 0;
+    for (std::size_t k = 0; k < editor.size(); ++k) {
+        const Uint32 expected = cover[k] <= 1 ? single[k] : last[k];
+        singles += cover[k] == 1 ? 1 : 0;
+        overlaps += cover[k] > 1 ? 1 : 0;
+        if (cover[k] == 1) {
+            EXPECT_NE(single[k], bare[k]);
+        }
+        if (editor[k] != expected && ++differing <= 5) {
+            ADD_FAILURE() << "at " << k % static_cast<std::size_t>(width) << ","
+                          << k / static_cast<std::size_t>(width) << " under " << cover[k];
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(singles, 0);
+    if (overlapping) {
+        EXPECT_GT(overlaps, 0);
+    }
+}
+
+}  // namespace
+
+TEST_F(EditorTest, TheFaintBadGuysLayerIsTheirPixelsAndFollowsTheAreaAndTheCount) {
+    {
+        SurfacePtr picture(
+            holedPicture(art::badGuySize, art::badGuySize, art::badGuy, badGuyGap, badGuyBorder));
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(SDL_SaveBMP(picture.get(), "badguy.bmp"), 0);
+    }
+    writeWorld(world, passageWorld());
+    open();
+    const auto proved = [&] {
+        for (int i = 0; i < 10000 && !app->proven(); ++i) {
+            if (!app->frame()) {
+                return false;
+            }
+        }
+        return app->proven() && frames();
+    };
+    const auto raise = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            pressKey(SDLK_b, KMOD_LSHIFT);
+        }
+    };
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    ASSERT_TRUE(app->badGuysHere().empty());
+    SurfacePtr under10 = copyOf(app->surface());
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    ASSERT_TRUE(app->badGuysHere().empty());
+    SurfacePtr under20 = copyOf(app->surface());
+    ASSERT_TRUE(under10 && under20);
+
+    raise(6);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 6u);
+    expectBadGuysAsOneByOne(app->surface(), under20.get(), app->badGuysHere(), false);
+
+    pressKey(SDLK_LEFT);
+    raise(80);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 80u);
+    expectBadGuysAsOneByOne(app->surface(), under10.get(), app->badGuysHere(), true);
+    pressKey(SDLK_b);
+    pressKey(SDLK_b);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 78u);
+    expectBadGuysAsOneByOne(app->surface(), under10.get(), app->badGuysHere(), true);
+
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    expectBadGuysAsOneByOne(app->surface(), under20.get(), app->badGuysHere(), false);
 }
 
 TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {

@@ -1,6 +1,7 @@
 #include "EditorView.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "common/Constants.h"
@@ -145,9 +146,10 @@ void EditorView::drawSprites(const WorldEditor& editor,
             sprite = &art.player();
             sprite->setPosition(game::playerStartX, game::playerStartY);
         } else if (draw.layer == DrawLayer::BadGuys) {
-            sprite = &art.faintBadGuy();
-            const BadGuyStarts::Place& place = badGuys[static_cast<std::size_t>(draw.index)];
-            sprite->setPosition(place.x, place.y);
+            // They come one after the other in the draws: all at the first.
+            if (draw.index == 0) {
+                drawBadGuys(badGuys);
+            }
         } else if (draw.layer == DrawLayer::People) {
             sprite = &art.npc();
             sprite->setPosition(area.npc.x, area.npc.y);
@@ -156,6 +158,126 @@ void EditorView::drawSprites(const WorldEditor& editor,
             drawSprite(*sprite, screen);
         }
     }
+}
+
+void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
+    Sprite& badGuy = art.faintBadGuy();
+    if (badGuy.getImage() == nullptr) {
+        return;
+    }
+    const bool samePlaces =
+        badGuys.size() == layerPlaces.size() &&
+        std::equal(badGuys.begin(), badGuys.end(), layerPlaces.begin(),
+                   [](const BadGuyStarts::Place& a, const BadGuyStarts::Place& b) {
+                       return a.x == b.x && a.y == b.y;
+                   });
+    if (!badGuyLayer || !samePlaces || layerPicture != badGuy.getImage()) {
+        layerPlaces = badGuys;
+        layerPicture = badGuy.getImage();
+        if (!makeBadGuyLayer(badGuy)) {
+            badGuyLayer.reset();
+        }
+    }
+    if (badGuyLayer) {
+        SDL_Rect from = layerBox;
+        SDL_Rect to = layerBox;
+        SDL_BlitSurface(badGuyLayer.get(), &from, screen, &to);
+        return;
+    }
+    for (const BadGuyStarts::Place& place : badGuys) {
+        badGuy.setPosition(place.x, place.y);
+        drawSprite(badGuy, screen);
+    }
+}
+
+bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
+    SDL_Surface* picture = badGuy.getImage();
+    const SDL_PixelFormat& format = *screen->format;
+    const SDL_PixelFormat& own = *picture->format;
+    // The picture is in the screen's format (as the game loads them), so
+    // its pixels are copied as they are.
+    if (own.BytesPerPixel != format.BytesPerPixel || own.Rmask != format.Rmask ||
+        own.Gmask != format.Gmask || own.Bmask != format.Bmask ||
+        format.BytesPerPixel > sizeof(Uint32)) {
+        return false;
+    }
+    if (!badGuyLayer || badGuyLayer->w != screen->w || badGuyLayer->h != screen->h) {
+        badGuyLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h,
+                                               format.BitsPerPixel, format.Rmask, format.Gmask,
+                                               format.Bmask, format.Amask));
+    }
+    SDL_Surface* layer = badGuyLayer.get();
+    if (layer == nullptr) {
+        return false;
+    }
+    // The pictures' see-through magenta where no bad guy stands.
+    const Uint32 clear = SDL_MapRGB(layer->format, 255, 0, 255);
+    if (SDL_LockSurface(layer) != 0) {
+        return false;
+    }
+    if (SDL_LockSurface(picture) != 0) {
+        SDL_UnlockSurface(layer);
+        return false;
+    }
+    const int bytes = format.BytesPerPixel;
+    auto at = [bytes](SDL_Surface* surface, int x, int y) {
+        return static_cast<Uint8*>(surface->pixels) + y * surface->pitch + x * bytes;
+    };
+    for (int y = 0; y < layer->h; ++y) {
+        for (int x = 0; x < layer->w; ++x) {
+            std::memcpy(at(layer, x, y), &clear, static_cast<std::size_t>(bytes));
+        }
+    }
+    // A picture's pixel shows unless it is its colour key or, where the
+    // picture has an alpha channel, fully transparent.
+    const bool keyed = (picture->flags & SDL_SRCCOLORKEY) != 0;
+    const Uint32 key = own.colorkey;
+    const Uint32 alphaMask = own.Amask;
+    // Each where a blit would put him: at his sprite's box, clipped to the
+    // screen's clip rectangle.
+    const SDL_Rect& clip = screen->clip_rect;
+    const int clipRight = std::min<int>(clip.x + clip.w, layer->w);
+    const int clipBottom = std::min<int>(clip.y + clip.h, layer->h);
+    int boxLeft = clipRight;
+    int boxTop = clipBottom;
+    int boxRight = 0;
+    int boxBottom = 0;
+    for (const BadGuyStarts::Place& place : layerPlaces) {
+        badGuy.setPosition(place.x, place.y);
+        const SDL_Rect& box = *badGuy.getBox();
+        const int left = std::max<int>(box.x, clip.x);
+        const int top = std::max<int>(box.y, clip.y);
+        const int right = std::min(box.x + picture->w, clipRight);
+        const int bottom = std::min(box.y + picture->h, clipBottom);
+        if (left < right && top < bottom) {
+            boxLeft = std::min(boxLeft, left);
+            boxTop = std::min(boxTop, top);
+            boxRight = std::max(boxRight, right);
+            boxBottom = std::max(boxBottom, bottom);
+        }
+        for (int y = top; y < bottom; ++y) {
+            for (int x = left; x < right; ++x) {
+                const Uint8* from = at(picture, x - box.x, y - box.y);
+                Uint32 value = 0;
+                std::memcpy(&value, from, static_cast<std::size_t>(bytes));
+                if ((keyed && value == key) || (alphaMask != 0 && (value & alphaMask) == 0)) {
+                    continue;
+                }
+                std::memcpy(at(layer, x, y), from, static_cast<std::size_t>(bytes));
+            }
+        }
+    }
+    SDL_UnlockSurface(picture);
+    SDL_UnlockSurface(layer);
+    // Only the part they stand in is blitted.
+    layerBox = boxLeft < boxRight && boxTop < boxBottom
+                   ? SDL_Rect{static_cast<Sint16>(boxLeft), static_cast<Sint16>(boxTop),
+                              static_cast<Uint16>(boxRight - boxLeft),
+                              static_cast<Uint16>(boxBottom - boxTop)}
+                   : SDL_Rect{0, 0, 0, 0};
+    SDL_SetColorKey(layer, SDL_SRCCOLORKEY, clear);
+    SDL_SetAlpha(layer, SDL_SRCALPHA, EditorArt::faintAlpha);
+    return true;
 }
 
 void EditorView::drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current) {

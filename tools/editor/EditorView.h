@@ -54,6 +54,15 @@ class EditorView {
     void drawTiles(const WorldEditor& editor);
     void drawTint(const WorldEditor& editor, const WorldVerdict& verdict, bool current);
     void drawSprites(const WorldEditor& editor, const std::vector<BadGuyStarts::Place>& badGuys);
+    // The area's bad guys, faintly, in one blit of a layer made when their
+    // places (or their picture) change: ten thousand cost one blit a frame.
+    // Where two overlap, the one drawn later shows, faint over what lies
+    // under both, where one by one they would darken each other.
+    void drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys);
+    // Copies the picture's pixels into the layer at every place, in the
+    // draw order, under one lock: no blit per bad guy. False when the layer
+    // cannot be made (the caller draws them one by one).
+    bool makeBadGuyLayer(Sprite& badGuy);
     void layOut(const std::vector<std::string>& lines, const std::vector<std::string>& helpLines);
     void drawMarks(const WorldEditor& editor, const WorldVerdict& verdict, bool current);
     void drawPalette(const WorldEditor& editor);
@@ -66,6 +75,13 @@ class EditorView {
     SurfacePtr tint;
     // The tint of a verdict that is not current.
     SurfacePtr faintTint;
+    // The bad guys' layer (the screen's size and format, keyed out and
+    // drawn faintly), with the places and the picture it was made from.
+    SurfacePtr badGuyLayer;
+    std::vector<BadGuyStarts::Place> layerPlaces;
+    SDL_Surface* layerPicture = nullptr;
+    // The part of the layer they stand in.
+    SDL_Rect layerBox{0, 0, 0, 0};
     // The frame's draws, kept so that their storage is.
     std::vector<FrameDraw> draws;
     std::vector<TextRow> rows;
