@@ -228,10 +228,10 @@ bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
             std::memcpy(at(layer, x, y), &clear, static_cast<std::size_t>(bytes));
         }
     }
-    // A picture's pixel shows unless it is its colour key or, where the
-    // picture has an alpha channel, fully transparent.
-    const bool keyed = (picture->flags & SDL_SRCCOLORKEY) != 0;
-    const Uint32 key = own.colorkey;
+    // A picture's pixel shows unless it is the see-through magenta its
+    // sprite keys out or, where the picture has an alpha channel, fully
+    // transparent.
+    const Uint32 key = SDL_MapRGB(picture->format, 255, 0, 255);
     const Uint32 alphaMask = own.Amask;
     // Each where a blit would put him: at his sprite's box, clipped to the
     // screen's clip rectangle.
@@ -260,7 +260,7 @@ bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
                 const Uint8* from = at(picture, x - box.x, y - box.y);
                 Uint32 value = 0;
                 std::memcpy(&value, from, static_cast<std::size_t>(bytes));
-                if ((keyed && value == key) || (alphaMask != 0 && (value & alphaMask) == 0)) {
+                if (value == key || (alphaMask != 0 && (value & alphaMask) == 0)) {
                     continue;
                 }
                 std::memcpy(at(layer, x, y), from, static_cast<std::size_t>(bytes));
