@@ -777,10 +777,16 @@ SurfacePtr copyOf(SDL_Surface* surface) {
     return SurfacePtr(SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE));
 }
 
-// The bad guys' picture, red with see-through holes and border: drawn one
-// by one, as the game draws them, each pixel of the field under one of them
-// is as the editor shows it; under two or more, the editor shows the last
-// one faint over what lies under them (one by one they darken each other).
+// How far, in a colour's 0 to 255, the editor may show bad guys standing
+// on one another from how they darken each other drawn one by one: one of
+// the 16-bit screen's steps of rounding (SDL 1.2.15 and sdl12-compat show
+// none here).
+constexpr int overlapSlack = 8;
+
+// The bad guys' picture, red with see-through holes and border, drawn one
+// by one as the game draws them: every pixel of the field under at most one
+// of them is as the editor shows it; under two or more, within
+// overlapSlack.
 void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
                              const std::vector<BadGuyStarts::Place>& places, bool overlapping) {
     ASSERT_FALSE(places.empty());
@@ -793,15 +799,6 @@ void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
         badGuy.setPosition(place.x, place.y);
         drawSprite(badGuy, oneByOne.get());
     }
-    // One faint bad guy's red everywhere, drawn as he is (keyed, faint).
-    SurfacePtr once = copyOf(under);
-    SurfacePtr red = copyOf(under);
-    ASSERT_TRUE(once && red);
-    SDL_FillRect(red.get(), nullptr,
-                 SDL_MapRGB(red->format, art::badGuy.r, art::badGuy.g, art::badGuy.b));
-    SDL_SetColorKey(red.get(), SDL_SRCCOLORKEY, SDL_MapRGB(red->format, 255, 0, 255));
-    SDL_SetAlpha(red.get(), SDL_SRCALPHA, EditorArt::faintAlpha);
-    SDL_BlitSurface(red.get(), nullptr, once.get(), nullptr);
 
     const int width = under->w;
     const int height = game::tileRows * game::tileSize;
@@ -818,20 +815,29 @@ void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
         }
     }
     const std::vector<Uint32> editor = fieldPixels(shown);
-    const std::vector<Uint32> single = fieldPixels(oneByOne.get());
-    const std::vector<Uint32> last = fieldPixels(once.get());
+    const std::vector<Uint32> expected = fieldPixels(oneByOne.get());
     const std::vector<Uint32> bare = fieldPixels(under);
     int differing = 0;
     int singles = 0;
     int overlaps = 0;
     for (std::size_t k = 0; k < editor.size(); ++k) {
-        const Uint32 expected = cover[k] <= 1 ? single[k] : last[k];
         singles += cover[k] == 1 ? 1 : 0;
         overlaps += cover[k] > 1 ? 1 : 0;
         if (cover[k] == 1) {
-            EXPECT_NE(single[k], bare[k]);
+            EXPECT_NE(expected[k], bare[k]);
         }
-        if (editor[k] != expected && ++differing <= 5) {
+        int off = editor[k] == expected[k] ? 0 : 255;
+        if (cover[k] > 1) {
+            Uint8 a[3];
+            Uint8 b[3];
+            SDL_GetRGB(editor[k], shown->format, &a[0], &a[1], &a[2]);
+            SDL_GetRGB(expected[k], shown->format, &b[0], &b[1], &b[2]);
+            off = 0;
+            for (int c = 0; c < 3; ++c) {
+                off = std::max(off, std::abs(a[c] - b[c]));
+            }
+        }
+        if ((cover[k] <= 1 ? off != 0 : off > overlapSlack) && ++differing <= 5) {
             ADD_FAILURE() << "at " << k % static_cast<std::size_t>(width) << ","
                           << k / static_cast<std::size_t>(width) << " under " << cover[k];
         }

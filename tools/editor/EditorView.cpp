@@ -1,6 +1,7 @@
 #include "EditorView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -15,6 +16,26 @@ namespace {
 constexpr Uint8 tintAlpha = 110;
 // The same for a verdict being proved again.
 constexpr Uint8 faintTintAlpha = 45;
+
+// The smallest box round the pixels added.
+struct Extent {
+    int left;
+    int top;
+    int right;
+    int bottom;
+    void add(int x, int y) {
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x + 1);
+        bottom = std::max(bottom, y + 1);
+    }
+    SDL_Rect box() const {
+        return left < right && top < bottom
+                   ? SDL_Rect{static_cast<Sint16>(left), static_cast<Sint16>(top),
+                              static_cast<Uint16>(right - left), static_cast<Uint16>(bottom - top)}
+                   : SDL_Rect{0, 0, 0, 0};
+    }
+};
 
 }  // namespace
 
@@ -182,6 +203,11 @@ void EditorView::drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys) {
         SDL_Rect from = layerBox;
         SDL_Rect to = layerBox;
         SDL_BlitSurface(badGuyLayer.get(), &from, screen, &to);
+        if (overlapLayer) {
+            from = overlapBox;
+            to = overlapBox;
+            SDL_BlitSurface(overlapLayer.get(), &from, screen, &to);
+        }
         return;
     }
     for (const BadGuyStarts::Place& place : badGuys) {
@@ -230,18 +256,38 @@ bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
     }
     // A picture's pixel shows unless it is the see-through magenta its
     // sprite keys out or, where the picture has an alpha channel, fully
-    // transparent.
+    // transparent; its colour, for where bad guys overlap.
     const Uint32 key = SDL_MapRGB(picture->format, 255, 0, 255);
     const Uint32 alphaMask = own.Amask;
+    std::vector<bool> shows(static_cast<std::size_t>(picture->w * picture->h));
+    std::vector<float> colours(shows.size() * 3);
+    for (int y = 0; y < picture->h; ++y) {
+        for (int x = 0; x < picture->w; ++x) {
+            const std::size_t k = static_cast<std::size_t>(y * picture->w + x);
+            Uint32 value = 0;
+            std::memcpy(&value, at(picture, x, y), static_cast<std::size_t>(bytes));
+            shows[k] = value != key && (alphaMask == 0 || (value & alphaMask) != 0);
+            Uint8 rgb[3];
+            SDL_GetRGB(value, picture->format, &rgb[0], &rgb[1], &rgb[2]);
+            for (int c = 0; c < 3; ++c) {
+                colours[k * 3 + c] = rgb[c];
+            }
+        }
+    }
+    // Where one stands on another, what those after the first add, one over
+    // the other as drawn: red, green and blue times their alpha, and the
+    // alpha (0 where none does).
+    const int w = layer->w;
+    std::vector<bool> taken(static_cast<std::size_t>(w * layer->h));
+    std::vector<float> over;
+    const float faint = EditorArt::faintAlpha / 255.0f;
     // Each where a blit would put him: at his sprite's box, clipped to the
     // screen's clip rectangle.
     const SDL_Rect& clip = screen->clip_rect;
     const int clipRight = std::min<int>(clip.x + clip.w, layer->w);
     const int clipBottom = std::min<int>(clip.y + clip.h, layer->h);
-    int boxLeft = clipRight;
-    int boxTop = clipBottom;
-    int boxRight = 0;
-    int boxBottom = 0;
+    Extent all{clipRight, clipBottom, 0, 0};
+    Extent overlaps{clipRight, clipBottom, 0, 0};
     for (const BadGuyStarts::Place& place : layerPlaces) {
         badGuy.setPosition(place.x, place.y);
         const SDL_Rect& box = *badGuy.getBox();
@@ -249,34 +295,69 @@ bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
         const int top = std::max<int>(box.y, clip.y);
         const int right = std::min(box.x + picture->w, clipRight);
         const int bottom = std::min(box.y + picture->h, clipBottom);
-        if (left < right && top < bottom) {
-            boxLeft = std::min(boxLeft, left);
-            boxTop = std::min(boxTop, top);
-            boxRight = std::max(boxRight, right);
-            boxBottom = std::max(boxBottom, bottom);
-        }
         for (int y = top; y < bottom; ++y) {
             for (int x = left; x < right; ++x) {
-                const Uint8* from = at(picture, x - box.x, y - box.y);
-                Uint32 value = 0;
-                std::memcpy(&value, from, static_cast<std::size_t>(bytes));
-                if (value == key || (alphaMask != 0 && (value & alphaMask) == 0)) {
+                const std::size_t k =
+                    static_cast<std::size_t>((y - box.y) * picture->w + x - box.x);
+                if (!shows[k]) {
                     continue;
                 }
-                std::memcpy(at(layer, x, y), from, static_cast<std::size_t>(bytes));
+                const std::size_t p = static_cast<std::size_t>(y * w + x);
+                if (!taken[p]) {
+                    taken[p] = true;
+                    all.add(x, y);
+                    std::memcpy(at(layer, x, y), at(picture, x - box.x, y - box.y),
+                                static_cast<std::size_t>(bytes));
+                    continue;
+                }
+                if (over.empty()) {
+                    over.assign(taken.size() * 4, 0.0f);
+                }
+                overlaps.add(x, y);
+                float* sum = &over[p * 4];
+                for (int c = 0; c < 3; ++c) {
+                    sum[c] = colours[k * 3 + c] * faint + sum[c] * (1 - faint);
+                }
+                sum[3] = faint + sum[3] * (1 - faint);
             }
         }
     }
     SDL_UnlockSurface(picture);
     SDL_UnlockSurface(layer);
-    // Only the part they stand in is blitted.
-    layerBox = boxLeft < boxRight && boxTop < boxBottom
-                   ? SDL_Rect{static_cast<Sint16>(boxLeft), static_cast<Sint16>(boxTop),
-                              static_cast<Uint16>(boxRight - boxLeft),
-                              static_cast<Uint16>(boxBottom - boxTop)}
-                   : SDL_Rect{0, 0, 0, 0};
+    layerBox = all.box();
     SDL_SetColorKey(layer, SDL_SRCCOLORKEY, clear);
     SDL_SetAlpha(layer, SDL_SRCALPHA, EditorArt::faintAlpha);
+    overlapBox = overlaps.box();
+    if (over.empty()) {
+        overlapLayer.reset();
+        return true;
+    }
+    // Red, green, blue and alpha a byte each in that order in memory, as
+    // every surface of the page is, whatever its masks say.
+    if (!overlapLayer || overlapLayer->w != screen->w || overlapLayer->h != screen->h) {
+        overlapLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0x000000ff,
+                                                0x0000ff00, 0x00ff0000, 0xff000000));
+    }
+    SDL_Surface* upper = overlapLayer.get();
+    if (upper == nullptr || SDL_LockSurface(upper) != 0) {
+        overlapLayer.reset();
+        return true;
+    }
+    for (int y = 0; y < upper->h; ++y) {
+        Uint8* row = static_cast<Uint8*>(upper->pixels) + y * upper->pitch;
+        for (int x = 0; x < upper->w; ++x) {
+            const float* sum = &over[static_cast<std::size_t>(y * w + x) * 4];
+            Uint8* pixel = row + x * 4;
+            pixel[3] = static_cast<Uint8>(std::lround(sum[3] * 255));
+            for (int c = 0; c < 3; ++c) {
+                pixel[c] = sum[3] > 0
+                               ? static_cast<Uint8>(std::lround(std::min(255.0f, sum[c] / sum[3])))
+                               : 0;
+            }
+        }
+    }
+    SDL_UnlockSurface(upper);
+    SDL_SetAlpha(upper, SDL_SRCALPHA, SDL_ALPHA_OPAQUE);
     return true;
 }
 

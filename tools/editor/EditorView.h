@@ -56,8 +56,9 @@ class EditorView {
     void drawSprites(const WorldEditor& editor, const std::vector<BadGuyStarts::Place>& badGuys);
     // The area's bad guys, faintly, in one blit of a layer made when their
     // places (or their picture) change: ten thousand cost one blit a frame.
-    // Where two overlap, the one drawn later shows, faint over what lies
-    // under both, where one by one they would darken each other.
+    // Where bad guys overlap, the first is in that layer, and those after
+    // him in a second one, made as they would darken each other drawn one
+    // by one (to within a step of rounding): two blits.
     void drawBadGuys(const std::vector<BadGuyStarts::Place>& badGuys);
     // Copies the picture's pixels into the layer at every place, in the
     // draw order, under one lock: no blit per bad guy. False when the layer
@@ -82,6 +83,9 @@ class EditorView {
     SDL_Surface* layerPicture = nullptr;
     // The part of the layer they stand in.
     SDL_Rect layerBox{0, 0, 0, 0};
+    // Where they overlap: those after the first, with their alpha.
+    SurfacePtr overlapLayer;
+    SDL_Rect overlapBox{0, 0, 0, 0};
     // The frame's draws, kept so that their storage is.
     std::vector<FrameDraw> draws;
     std::vector<TextRow> rows;
