@@ -778,10 +778,10 @@ SurfacePtr copyOf(SDL_Surface* surface) {
 }
 
 // How far, in a colour's 0 to 255, the editor may show bad guys standing
-// on one another from how they darken each other drawn one by one: one of
-// the 16-bit screen's steps of rounding (SDL 1.2.15 and sdl12-compat show
-// none here).
-constexpr int overlapSlack = 8;
+// on one another from how they darken each other drawn one by one: one
+// step of the 16-bit screen's red or blue, 8 or 9 (SDL 1.2.15 shows none
+// here, sdl12-compat one).
+constexpr int overlapSlack = 9;
 
 // The bad guys' picture, red with see-through holes and border, drawn one
 // by one as the game draws them: every pixel of the field under at most one
@@ -839,7 +839,8 @@ void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
         }
         if ((cover[k] <= 1 ? off != 0 : off > overlapSlack) && ++differing <= 5) {
             ADD_FAILURE() << "at " << k % static_cast<std::size_t>(width) << ","
-                          << k / static_cast<std::size_t>(width) << " under " << cover[k];
+                          << k / static_cast<std::size_t>(width) << " under " << cover[k] << " off "
+                          << off;
         }
     }
     EXPECT_EQ(differing, 0);

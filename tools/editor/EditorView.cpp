@@ -332,28 +332,50 @@ bool EditorView::makeBadGuyLayer(Sprite& badGuy) {
         overlapLayer.reset();
         return true;
     }
-    // Red, green, blue and alpha a byte each in that order in memory, as
-    // every surface of the page is, whatever its masks say.
+    // A byte each of red, green, blue and alpha: red, green and blue where a
+    // screen of 32 bits has them (the page's surfaces are all red, green,
+    // blue, alpha in memory, whatever masks they are made with), else
+    // where SDL blends fastest onto any screen, alpha on top.
+    const bool fourBytes = format.BytesPerPixel == 4;
+    const Uint32 masks[4] = {fourBytes ? format.Rmask : 0x00ff0000,
+                             fourBytes ? format.Gmask : 0x0000ff00,
+                             fourBytes ? format.Bmask : 0x000000ff, 0};
+    const Uint32 colourBits = masks[0] | masks[1] | masks[2];
+    const Uint32 alphaBits = colourBits == 0x00ffffff ? 0xff000000 : 0;
+    if (alphaBits == 0 || (masks[0] != 0xff && masks[0] != 0xff00 && masks[0] != 0xff0000) ||
+        (masks[1] != 0xff && masks[1] != 0xff00 && masks[1] != 0xff0000)) {
+        overlapLayer.reset();
+        return true;
+    }
     if (!overlapLayer || overlapLayer->w != screen->w || overlapLayer->h != screen->h) {
-        overlapLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, 0x000000ff,
-                                                0x0000ff00, 0x00ff0000, 0xff000000));
+        overlapLayer.reset(SDL_CreateRGBSurface(SDL_SWSURFACE, screen->w, screen->h, 32, masks[0],
+                                                masks[1], masks[2], alphaBits));
     }
     SDL_Surface* upper = overlapLayer.get();
     if (upper == nullptr || SDL_LockSurface(upper) != 0) {
         overlapLayer.reset();
         return true;
     }
+    int shifts[4] = {0, 0, 0, 24};
+    for (int c = 0; c < 3; ++c) {
+        while ((masks[c] >> shifts[c]) != 0xff) {
+            shifts[c] += 8;
+        }
+    }
     for (int y = 0; y < upper->h; ++y) {
-        Uint8* row = static_cast<Uint8*>(upper->pixels) + y * upper->pitch;
+        Uint32* row =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(upper->pixels) + y * upper->pitch);
         for (int x = 0; x < upper->w; ++x) {
             const float* sum = &over[static_cast<std::size_t>(y * w + x) * 4];
-            Uint8* pixel = row + x * 4;
-            pixel[3] = static_cast<Uint8>(std::lround(sum[3] * 255));
-            for (int c = 0; c < 3; ++c) {
-                pixel[c] = sum[3] > 0
-                               ? static_cast<Uint8>(std::lround(std::min(255.0f, sum[c] / sum[3])))
-                               : 0;
+            Uint32 value = 0;
+            if (sum[3] > 0) {
+                value = static_cast<Uint32>(std::lround(sum[3] * 255)) << shifts[3];
+                for (int c = 0; c < 3; ++c) {
+                    value |= static_cast<Uint32>(std::lround(std::min(255.0f, sum[c] / sum[3])))
+                             << shifts[c];
+                }
             }
+            row[x] = value;
         }
     }
     SDL_UnlockSurface(upper);
