@@ -53,6 +53,15 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_editor_proof_ms(int runs) {
     return (emscripten_get_now() - start) / runs;
 }
 
+// For the page's word field: why the editor would refuse `size` bytes as
+// the person's word, in its own words ("" when it would not).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* web_editor_word_problem(const char* bytes, int size) {
+    static std::string problem;
+    problem = EditorApp::wordProblem(size > 0 ? std::string(bytes, static_cast<std::size_t>(size))
+                                              : std::string());
+    return problem.c_str();
+}
+
 int main(int argc, char** argv) {
     const std::string directory = argc > 1 ? argv[1] : "/worlds/world";
     EditorApp app(directory, shipped, font);
@@ -65,7 +74,7 @@ int main(int argc, char** argv) {
     for (;;) {
         const Uint32 start = SDL_GetTicks();
         const double before = emscripten_get_now();
-        if (!app.frame()) {
+        if (!app.frame(EditorApp::frameProofBudget)) {
             running = nullptr;
             return 0;
         }

@@ -101,7 +101,7 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await page.mouse.up();
   const cut = await poll(async () => {
     const now = await state(page);
-    return now.verdict !== PLAYABLE && now;
+    return now.verdict !== PLAYABLE && now.verdict !== 'checking...' && now;
   }, 'a verdict on the wall');
   assert.equal(await page.$eval('#verdict', (p) => p.textContent), cut.verdict);
   assert.ok(cut.unsaved);
@@ -157,10 +157,16 @@ test('a maker edits, keeps, exports, opens and plays a world in the page', async
   await control(page, 'ctl-word');
   assert.equal(await page.$eval('#word', (input) => input.value), oldWord);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'word');
-  await page.$eval('#word', (input) => { input.value = ''; });
-  await page.type('#word', 'two words');
-  await page.click('#word-keep');
-  assert.match(await page.$eval('#word-problem', (p) => p.textContent), /No spaces in a word/);
+  // Refused in the desktop editor's words (its word line's).
+  for (const [word, problem] of [
+    ['two words', 'a blank cannot be typed: the game reads one word'],
+    ['caf\u00e9', 'only ASCII letters, digits and punctuation (33 to 126) can be typed'],
+    ['x'.repeat(255), 'at most 254 characters: the game reads no more'],
+  ]) {
+    await page.$eval('#word', (input, typed) => { input.value = typed; }, word);
+    await page.click('#word-keep');
+    assert.equal(await page.$eval('#word-problem', (p) => p.textContent), problem);
+  }
   await page.$eval('#word', (input) => { input.value = ''; });
   await page.type('#word', 'Hello_maker!');
   await page.click('#word-keep');

@@ -91,14 +91,27 @@ int EditorApp::cellAt(int x, int y) {
     return y / game::tileSize * game::tileColumns + x / game::tileSize;
 }
 
-void EditorApp::recheck() {
-    if (everChecked && checkedRevision == world->revision()) {
+void EditorApp::prove(Uint32 since, Uint32 budget) {
+    if (proven()) {
         return;
     }
+    if (!proof || provingRevision != world->revision()) {
+        // The world changed since: the proof starts again on it as it is.
+        provingRevision = world->revision();
+        proof = std::make_unique<WorldProof>(world->world(), art->sizes());
+        badGuyStarts = BadGuyStarts::forWorld(world->world());
+    }
+    // A slice of the walk takes well under a millisecond.
+    constexpr std::size_t slice = 512;
+    while (!proof->advance(slice)) {
+        if (budget != wholeProof && SDL_GetTicks() - since >= budget) {
+            return;
+        }
+    }
+    lastVerdict = proof->verdict();
+    proof.reset();
     everChecked = true;
-    checkedRevision = world->revision();
-    lastVerdict = WorldValidator::check(world->world(), art->sizes());
-    badGuyStarts = BadGuyStarts::forWorld(world->world());
+    checkedRevision = provingRevision;
     std::string line = playable;
     if (!lastVerdict.problems.empty()) {
         line = lastVerdict.problems.front();
@@ -119,13 +132,53 @@ std::string EditorApp::message() const {
     return ownNote.empty() ? world->message() : ownNote;
 }
 
+EditorApp::Refused EditorApp::refusalOf(unsigned c, std::size_t length) {
+    // A control character (Ctrl and a letter types one) could drive the
+    // terminal of whoever plays the world, and the game's reader would end
+    // the word at a blank.
+    return c == ' ' || c == '\t'     ? Refused::Blank
+           : c < ' ' || c == 127     ? Refused::Control
+           : c > 127                 ? Refused::NotAscii
+           : length >= npcTextLength ? Refused::TooLong
+                                     : Refused::Nothing;
+}
+
+std::string EditorApp::reason(Refused refusal) {
+    switch (refusal) {
+        case Refused::Control:
+            return "no control characters in a word; blanks cannot be typed: the game reads one "
+                   "word";
+        case Refused::Blank:
+            return "a blank cannot be typed: the game reads one word";
+        case Refused::NotAscii:
+            return "only ASCII letters, digits and punctuation (33 to 126) can be typed";
+        case Refused::TooLong:
+            return "at most " + std::to_string(npcTextLength) +
+                   " characters: the game reads no more";
+        case Refused::Empty:
+            return "an empty word is not kept: he keeps the one he has";
+        case Refused::Nothing:
+            break;
+    }
+    return "blanks cannot be typed: the game reads one word";
+}
+
+std::string EditorApp::wordProblem(const std::string& word) {
+    if (word.empty()) {
+        return reason(Refused::Empty);
+    }
+    for (std::size_t k = 0; k < word.size(); ++k) {
+        const Refused refusal = refusalOf(static_cast<unsigned char>(word[k]), k);
+        if (refusal != Refused::Nothing) {
+            return reason(refusal);
+        }
+    }
+    return "";
+}
+
 std::string EditorApp::wordLine() const {
-    const char* why = refused == Refused::Control ? "no control characters in a word; blanks "
-                                                    "cannot be typed"
-                      : refused == Refused::Blank ? "a blank cannot be typed"
-                                                  : "blanks cannot be typed";
-    return "Word: " + visibleText(word) + "_   (" + why +
-           ": the game reads one word; Enter keeps it, Escape cancels)";
+    return "Word: " + visibleText(word) + "_   (" + reason(refused) +
+           "; Enter keeps it, Escape cancels)";
 }
 
 void EditorApp::paintAt(int x, int y) {
@@ -162,6 +215,9 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     const SDLKey sym = key.keysym.sym;
     if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) {
         typingWord = false;
+        if (word.empty()) {
+            ownNote = "Word: " + reason(Refused::Empty) + ".";
+        }
         world->setNpcWord(word);
         return;
     }
@@ -180,13 +236,9 @@ void EditorApp::handleTyping(const SDL_KeyboardEvent& key) {
     if (c == 0 && sym >= SDLK_SPACE && sym <= SDLK_z) {
         c = static_cast<Uint16>(sym);
     }
-    // A control character (Ctrl and a letter types one) could drive the
-    // terminal of whoever plays the world, and the game's reader would end
-    // the word at a blank: both refused, and said so.
-    refused = c == ' ' || c == '\t'            ? Refused::Blank
-              : (c > 0 && c < ' ') || c == 127 ? Refused::Control
-                                               : Refused::Nothing;
-    if (c > ' ' && c < 127 && word.size() < npcTextLength) {
+    // What cannot be typed is refused, and said so.
+    refused = c == 0 ? Refused::Nothing : refusalOf(c, word.size());
+    if (c != 0 && refused == Refused::Nothing) {
         word.push_back(static_cast<char>(c));
     }
 }
@@ -208,7 +260,9 @@ void EditorApp::handleKey(const SDL_KeyboardEvent& key) {
         } else if (sym == SDLK_y) {
             world->redo();
         } else if (sym == SDLK_s) {
+            // What was saved is shown with its verdict at once.
             world->save();
+            recheck();
         } else if (sym == SDLK_e) {
             exportWorld();
         }
@@ -332,7 +386,8 @@ void EditorApp::handle(const SDL_Event& event) {
     }
 }
 
-bool EditorApp::frame() {
+bool EditorApp::frame(Uint32 proofBudget) {
+    const Uint32 start = SDL_GetTicks();
     if (terminationRequested()) {
         terminated = true;
         return false;
@@ -344,7 +399,7 @@ bool EditorApp::frame() {
     if (quitting) {
         return false;
     }
-    recheck();
+    prove(start, proofBudget);
 
     const AreaPlan& area = world->area();
     const int tile = world->selectedTile();
@@ -360,8 +415,9 @@ bool EditorApp::frame() {
                              shortened(visibleText(area.npc.text))
                        : ""));
     lines.push_back(typingWord ? wordLine() : message());
-    lines.push_back(statusLine);
-    view->draw(*world, lastVerdict, badGuyStarts[world->areaIndex()], lines, {help, moreHelp});
+    lines.push_back(status());
+    view->draw(*world, lastVerdict, proven(), badGuyStarts[world->areaIndex()], lines,
+               {help, moreHelp});
     SDL_Flip(screen);
     return true;
 }
@@ -369,7 +425,7 @@ bool EditorApp::frame() {
 int EditorApp::run() {
     while (true) {
         const Uint32 start = SDL_GetTicks();
-        if (!frame()) {
+        if (!frame(frameProofBudget)) {
             if (!terminated) {
                 return 0;
             }

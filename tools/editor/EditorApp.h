@@ -10,6 +10,7 @@
 #include "SDL.h"
 #include "TextPainter.h"
 #include "WorldEditor.h"
+#include "WorldProof.h"
 #include "WorldVerdict.h"
 #include "common/Constants.h"
 #include "world/BadGuyStarts.h"
@@ -21,6 +22,8 @@ class EditorApp {
     static constexpr const char* caption = "Ostravel world editor";
     static constexpr const char* playable =
         "playable: all six areas, every item and person reachable";
+    // The verdict line while the proof of the world as it is now runs.
+    static constexpr const char* checking = "checking...";
     // The help lines: every control.
     static constexpr const char* help =
         "Left click/drag: paint    Right click: pick the tile    Palette: select    "
@@ -40,9 +43,18 @@ class EditorApp {
     bool ready() const { return screen != nullptr; }
     const std::string& error() const { return why; }
 
-    // One frame: every pending event, a fresh verdict if the world changed,
-    // the drawing. False once the editor should close.
-    bool frame();
+    // One frame: every pending event, then the proof of the world as it is
+    // now, then the drawing. The proof may take until proofBudget
+    // milliseconds after the frame began (at least a slice of it is done);
+    // one that takes longer goes on in the next frames, and meanwhile the
+    // verdict line says "checking..." and the last verdict's tint and red
+    // frames are drawn faintly. By default it is finished in the frame.
+    // False once the editor should close.
+    bool frame(Uint32 proofBudget = wholeProof);
+    static constexpr Uint32 wholeProof = 0xffffffffu;
+    // What run() gives the proof of each frame: about half of it, the rest
+    // being for the events and the drawing.
+    static constexpr Uint32 frameProofBudget = game::frameMilliseconds / 2;
     // Frames at the game's pace until the editor closes; the exit status:
     // 0, or endedByTermination after a SIGTERM.
     int run();
@@ -59,10 +71,13 @@ class EditorApp {
     static bool terminationRequested();
 
     WorldEditor& editor() { return *world; }
+    // The last finished verdict.
     const WorldVerdict& verdict() const { return lastVerdict; }
+    // Whether the last verdict is the world's as it is now.
+    bool proven() const { return everChecked && checkedRevision == world->revision(); }
     // The verdict's line: the first problem in the validator's words, or
-    // that the world is playable.
-    const std::string& status() const { return statusLine; }
+    // that the world is playable; "checking..." while the world is proved.
+    std::string status() const { return proven() ? statusLine : checking; }
     // What the editor tells the maker just now (save and export results,
     // questions).
     std::string message() const;
@@ -71,6 +86,10 @@ class EditorApp {
     bool typing() const { return typingWord; }
     // The line that shows the word while it is typed.
     std::string wordLine() const;
+    // Why a word given for the person would be refused, in the words the
+    // word's line uses when such a key is typed ("" when it would not): its
+    // first character that cannot be typed, or its length.
+    static std::string wordProblem(const std::string& word);
     // The note on the area's bad guys shown where they start.
     static constexpr const char* badGuysNote =
         "faint: where the game starts them; they move once it runs";
@@ -90,7 +109,11 @@ class EditorApp {
     // Ctrl+E: saves, then writes the world as a pack beside its folder.
     void exportWorld();
     void paintAt(int x, int y);
-    void recheck();
+    // Proves the world as it is now, until `budget` milliseconds after
+    // `since`; whole when the budget is wholeProof.
+    void prove(Uint32 since, Uint32 budget);
+    // Finishes the proof at once: for what acts on the verdict.
+    void recheck() { prove(0, wholeProof); }
     static int cellAt(int x, int y);
 
     std::string why;
@@ -103,6 +126,9 @@ class EditorApp {
     std::string statusLine;
     unsigned checkedRevision = 0;
     bool everChecked = false;
+    // The proof under way, and the revision of the world it proves.
+    std::unique_ptr<WorldProof> proof;
+    unsigned provingRevision = 0;
 
     bool quitting = false;
     bool terminated = false;
@@ -114,8 +140,12 @@ class EditorApp {
     int pointerY = 0;
     bool typingWord = false;
     // What the last key typed into the word was refused for.
-    enum class Refused { Nothing, Control, Blank };
+    enum class Refused { Nothing, Control, Blank, NotAscii, TooLong, Empty };
     Refused refused = Refused::Nothing;
+    // What a character typed after `length` others is refused for.
+    static Refused refusalOf(unsigned character, std::size_t length);
+    // Why, in words: what the word's line and wordProblem say.
+    static std::string reason(Refused refusal);
     // Where the game starts each area's bad guys, for the world as it is.
     std::array<std::vector<BadGuyStarts::Place>, game::areaCount> badGuyStarts;
     std::string word;

@@ -8,8 +8,6 @@
 namespace {
 
 constexpr int paletteCell = game::tileSize / 2;
-// How much of a bad guy's colour shows over what lies under him.
-constexpr Uint8 faintAlpha = 96;
 
 Uint32 pixel(const SDL_Surface& surface, int x, int y) {
     const Uint8* row = static_cast<const Uint8*>(surface.pixels) + y * surface.pitch;

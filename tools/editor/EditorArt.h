@@ -24,6 +24,8 @@ class EditorArt {
     // The bad guy's picture, see-through: the editor shows where the game
     // starts the bad guys, not where they will be.
     Sprite& faintBadGuy() { return *badGuy; }
+    // How much of a bad guy's colour shows over what lies under him.
+    static constexpr Uint8 faintAlpha = 96;
     // The picture of a starting item by ItemType (weapon, health, key).
     Sprite& item(int type) { return *items[static_cast<std::size_t>(type)]; }
     // The 37 tiles at half size in one row, tile k at x = 25 * k.

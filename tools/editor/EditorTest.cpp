@@ -10,14 +10,18 @@
 
 #include <csignal>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "EditorApp.h"
 #include "EditorView.h"
 #include "TestSupport.h"
 #include "WithoutOverride.h"
+#include "WorldValidator.h"
 #include "common/Constants.h"
 #include "common/GameCodes.h"
 #include "engine/Engine.h"
@@ -285,6 +289,67 @@ TEST_F(EditorTest, NPlacesThePersonAndTGivesHimHisWord) {
     EXPECT_FALSE(app->typing());
 }
 
+// What cannot be typed into the word is refused in the same words whether
+// typed key by key or given whole (as the page's word field gives it).
+TEST_F(EditorTest, AWordIsRefusedInTheSameWordsTypedOrGivenWhole) {
+    struct Case {
+        const char* name;
+        std::string before;
+        Uint16 typed;
+        std::string bytes;  // the character as the page gives it, in UTF-8
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a character past what the game reads", std::string(npcTextLength, 'a'), 'b', "b",
+         "at most 254 characters: the game reads no more"},
+        {"a blank", "Go", ' ', " ", "a blank cannot be typed: the game reads one word"},
+        {"a control character", "Go", 0x07, "\x07",
+         "no control characters in a word; blanks cannot be typed: the game reads one word"},
+        {"a letter outside ASCII", "Go", 0xE9, "\xC3\xA9",
+         "only ASCII letters, digits and punctuation (33 to 126) can be typed"},
+    };
+    writeWorld(world, passageWorld());
+    open();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pressKey(SDLK_t);
+        ASSERT_TRUE(frames(1));
+        // SDL's queue holds 128 events: a frame after every 50 keys.
+        for (std::size_t left = app->editor().area().npc.text.size(); left > 0;) {
+            const std::size_t now = std::min<std::size_t>(left, 50);
+            eraseWord(static_cast<int>(now));
+            ASSERT_TRUE(frames(1));
+            left -= now;
+        }
+        for (std::size_t i = 0; i < c.before.size(); ++i) {
+            pressKey(SDLK_a, KMOD_NONE, static_cast<Uint16>(c.before[i]));
+            if (i % 100 == 99) {
+                ASSERT_TRUE(frames(1));
+            }
+        }
+        pressKey(SDLK_x, KMOD_NONE, c.typed);
+        ASSERT_TRUE(frames(1));
+        EXPECT_EQ(app->wordLine(),
+                  "Word: " + c.before + "_   (" + c.reason + "; Enter keeps it, Escape cancels)");
+        EXPECT_EQ(EditorApp::wordProblem(c.before), "");
+        EXPECT_EQ(EditorApp::wordProblem(c.before + c.bytes), c.reason);
+        EXPECT_EQ(EditorApp::wordProblem(c.bytes + c.before), c.reason);
+        pressKey(SDLK_RETURN);
+        ASSERT_TRUE(frames(1));
+        EXPECT_EQ(app->editor().area().npc.text, c.before);
+    }
+    // An empty word: he keeps his, and both say so.
+    pressKey(SDLK_t);
+    ASSERT_TRUE(frames(1));
+    eraseWord(2);
+    pressKey(SDLK_RETURN);
+    ASSERT_TRUE(frames(1));
+    EXPECT_EQ(app->editor().area().npc.text, "Go");
+    const std::string empty = "an empty word is not kept: he keeps the one he has";
+    EXPECT_EQ(app->message(), "Word: " + empty + ".");
+    EXPECT_EQ(EditorApp::wordProblem(""), empty);
+}
+
 TEST_F(EditorTest, AWordStopsAtTheLengthTheGameReads) {
     writeWorld(world, passageWorld());
     open();
@@ -384,6 +449,138 @@ TEST_F(EditorTest, WallingOffThePassageShowsTheFarAreaUnreachableUntilUndone) {
     ASSERT_TRUE(frames());
     EXPECT_EQ(app->status(), EditorApp::playable);
     EXPECT_EQ(capture.take(), std::string("verdict: ") + EditorApp::playable + "\n");
+}
+
+// What the editor shows while the world is proved a slice at a time, as
+// in a frame of a big world: "checking..." until the proof is done, then
+// the verdict of a proof run at once, and nothing printed meanwhile.
+TEST_F(EditorTest, AnEditShowsCheckingUntilItsProofIsDoneThenTheWholeProofsVerdict) {
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+    };
+    const auto wallOffThePassage = [] {
+        click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+        pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(19), cellY(5));
+        pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+        pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    };
+    const Case cases[] = {
+        {"walling off the passage", wallOffThePassage},
+        {"walling it off, then undoing it while the proof runs",
+         [&] {
+             wallOffThePassage();
+             ASSERT_TRUE(app->frame(0));
+             EXPECT_EQ(app->status(), EditorApp::checking);
+             pressKey(SDLK_z, KMOD_LCTRL);
+         }},
+        {"one item slot fewer", [] { pressKey(SDLK_s); }},
+        {"the person put into a wall",
+         [] {
+             pushMouse(SDL_MOUSEMOTION, 0, cellX(0) - 20, cellY(3));
+             pressKey(SDLK_n);
+         }},
+    };
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeWorld(world, passageWorld());
+        open();
+        const std::string before = app->status();
+        capture.take();
+        c.edit();
+        ASSERT_TRUE(app->frame(0));
+        EXPECT_EQ(app->status(), EditorApp::checking);
+        EXPECT_FALSE(app->proven());
+        // The lines under the play field say it too.
+        const auto& rows = app->textRows();
+        EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                [](const auto& row) { return row.text == EditorApp::checking; }));
+        int frameCount = 1;
+        while (!app->proven() && frameCount < 100000) {
+            ASSERT_TRUE(app->frame(0));
+            ++frameCount;
+        }
+        ASSERT_TRUE(app->proven());
+        const WorldVerdict whole = WorldValidator::check(app->editor().world(), sizes);
+        EXPECT_EQ(app->verdict().problems, whole.problems);
+        EXPECT_EQ(app->verdict().reached, whole.reached);
+        EXPECT_EQ(app->verdict().marks.size(), whole.marks.size());
+        const std::string line = app->status();
+        if (whole.problems.empty()) {
+            EXPECT_EQ(line, EditorApp::playable);
+        } else {
+            EXPECT_EQ(line.rfind(whole.problems.front(), 0), 0u) << line;
+        }
+        // Only a finished verdict is printed, and only when it differs.
+        EXPECT_EQ(capture.take(), line == before ? "" : "verdict: " + line + "\n");
+    }
+}
+
+// While the proof runs, the last verdict's tint and red frames stay, drawn
+// faintly: they are no longer the world's as it is.
+TEST_F(EditorTest, TheLastVerdictIsDrawnFaintlyWhileTheWorldIsProvedAgain) {
+    writeWorld(world, passageWorld());
+    open();
+    click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+    pushMouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, cellX(19), cellY(5));
+    pushMouse(SDL_MOUSEMOTION, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    pushMouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, cellX(19), cellY(6));
+    ASSERT_TRUE(frames());
+    const Rgb red{255, 30, 30};
+    const Rgb tinted = pixelAt(app->surface(), cellX(10), cellY(6));
+    ASSERT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+
+    click(SDL_BUTTON_LEFT, cellX(12), cellY(8));  // a wall on a reached cell
+    ASSERT_TRUE(app->frame(0));
+    ASSERT_EQ(app->status(), EditorApp::checking);
+    EXPECT_FALSE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+    EXPECT_FALSE(sameColour(app->surface(), cellX(10), cellY(6), tinted));
+    EXPECT_FALSE(sameColour(app->surface(), cellX(10), cellY(6), tileColour(0)));
+    // A thin frame, one pixel wide.
+    EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50, {140, 70, 70}));
+
+    while (!app->proven()) {
+        ASSERT_TRUE(app->frame(0));
+    }
+    ASSERT_TRUE(app->frame(0));
+    EXPECT_TRUE(sameColour(app->surface(), 19 * 50 + 1, 5 * 50 + 1, red));
+    EXPECT_TRUE(sameColour(app->surface(), cellX(10), cellY(6), tinted));
+}
+
+// What acts on the verdict finishes the proof first: the verdict shown once
+// the command is done is that of the world saved or exported.
+TEST_F(EditorTest, SavingOrExportingWhileTheProofRunsFinishesItFirst) {
+    struct Case {
+        const char* name;
+        int modifiers;
+        SDLKey key;
+    };
+    const Case cases[] = {{"Ctrl+S", KMOD_LCTRL, SDLK_s}, {"Ctrl+E", KMOD_LCTRL, SDLK_e}};
+    const SpriteSizes sizes = SpriteSizes::fromDirectory(shipped);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(world);
+        fs::remove(world + ".ostravel");
+        fs::create_directory(world);
+        writeWorld(world, passageWorld());
+        open();
+        click(SDL_BUTTON_RIGHT, cellX(0), cellY(0));
+        click(SDL_BUTTON_LEFT, cellX(19), cellY(5));
+        ASSERT_TRUE(app->frame(0));
+        ASSERT_EQ(app->status(), EditorApp::checking);
+        pressKey(c.key, c.modifiers);
+        ASSERT_TRUE(app->frame(0));
+        ASSERT_TRUE(app->proven());
+        const WorldVerdict saved = WorldValidator::check(levelfiles::readWorld(world), sizes);
+        ASSERT_FALSE(saved.problems.empty());
+        EXPECT_EQ(app->verdict().problems, saved.problems);
+        EXPECT_EQ(app->status().rfind(saved.problems.front(), 0), 0u) << app->status();
+        if (c.key == SDLK_e) {
+            EXPECT_NE(app->message().find(". Verdict: " + app->status()), std::string::npos)
+                << app->message();
+        }
+    }
 }
 
 TEST_F(EditorTest, SavesFilesTheGameBuildsTheSameWorldFrom) {
@@ -546,6 +743,166 @@ TEST_F(EditorTest, ShowsTheBadGuysFaintlyWhereTheGameStartsThem) {
     EXPECT_GT(with.r, without.r + 40);
     EXPECT_LT(with.r, 200);
     EXPECT_FALSE(sameColour(app->surface(), x, y, art::badGuy));
+}
+
+namespace {
+
+// The holes of the bad guys' picture in the test below.
+constexpr int badGuyGap = 3;
+constexpr int badGuyBorder = 2;
+bool holeOfBadGuy(int x, int y) {
+    return (x + y) % badGuyGap == 0 || x < badGuyBorder || y < badGuyBorder ||
+           x >= art::badGuySize - badGuyBorder || y >= art::badGuySize - badGuyBorder;
+}
+
+// The play field's pixels, as stored.
+std::vector<Uint32> fieldPixels(SDL_Surface* surface) {
+    std::vector<Uint32> pixels;
+    const int bytes = surface->format->BytesPerPixel;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < game::tileRows * game::tileSize; ++y) {
+        for (int x = 0; x < surface->w; ++x) {
+            Uint32 value = 0;
+            std::memcpy(&value,
+                        static_cast<const Uint8*>(surface->pixels) + y * surface->pitch + x * bytes,
+                        static_cast<std::size_t>(bytes));
+            pixels.push_back(value);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return pixels;
+}
+
+SurfacePtr copyOf(SDL_Surface* surface) {
+    return SurfacePtr(SDL_ConvertSurface(surface, surface->format, SDL_SWSURFACE));
+}
+
+// How far, in a colour's 0 to 255, the editor may show bad guys standing
+// on one another from how they darken each other drawn one by one: one
+// step of the 16-bit screen's red or blue, 8 or 9 (SDL 1.2.15 shows none
+// here, sdl12-compat one).
+constexpr int overlapSlack = 9;
+
+// The bad guys' picture, red with see-through holes and border, drawn one
+// by one as the game draws them: every pixel of the field under at most one
+// of them is as the editor shows it; under two or more, within
+// overlapSlack.
+void expectBadGuysAsOneByOne(SDL_Surface* shown, SDL_Surface* under,
+                             const std::vector<BadGuyStarts::Place>& places, bool overlapping) {
+    ASSERT_FALSE(places.empty());
+    Sprite badGuy("badguy.bmp", 0, 0, true);
+    ASSERT_NE(badGuy.getImage(), nullptr);
+    SDL_SetAlpha(badGuy.getImage(), SDL_SRCALPHA, EditorArt::faintAlpha);
+    SurfacePtr oneByOne = copyOf(under);
+    ASSERT_TRUE(oneByOne);
+    for (const BadGuyStarts::Place& place : places) {
+        badGuy.setPosition(place.x, place.y);
+        drawSprite(badGuy, oneByOne.get());
+    }
+
+    const int width = under->w;
+    const int height = game::tileRows * game::tileSize;
+    std::vector<int> cover(static_cast<std::size_t>(width * height), 0);
+    for (const BadGuyStarts::Place& place : places) {
+        for (int y = 0; y < art::badGuySize; ++y) {
+            for (int x = 0; x < art::badGuySize; ++x) {
+                const int px = std::max(place.x, 0) + x;
+                const int py = std::max(place.y, 0) + y;
+                if (px < width && py < height && !holeOfBadGuy(x, y)) {
+                    ++cover[static_cast<std::size_t>(py * width + px)];
+                }
+            }
+        }
+    }
+    const std::vector<Uint32> editor = fieldPixels(shown);
+    const std::vector<Uint32> expected = fieldPixels(oneByOne.get());
+    const std::vector<Uint32> bare = fieldPixels(under);
+    int differing = 0;
+    int singles = 0;
+    int overlaps = 0;
+    for (std::size_t k = 0; k < editor.size(); ++k) {
+        singles += cover[k] == 1 ? 1 : 0;
+        overlaps += cover[k] > 1 ? 1 : 0;
+        if (cover[k] == 1) {
+            EXPECT_NE(expected[k], bare[k]);
+        }
+        int off = editor[k] == expected[k] ? 0 : 255;
+        if (cover[k] > 1) {
+            Uint8 a[3];
+            Uint8 b[3];
+            SDL_GetRGB(editor[k], shown->format, &a[0], &a[1], &a[2]);
+            SDL_GetRGB(expected[k], shown->format, &b[0], &b[1], &b[2]);
+            off = 0;
+            for (int c = 0; c < 3; ++c) {
+                off = std::max(off, std::abs(a[c] - b[c]));
+            }
+        }
+        if ((cover[k] <= 1 ? off != 0 : off > overlapSlack) && ++differing <= 5) {
+            ADD_FAILURE() << "at " << k % static_cast<std::size_t>(width) << ","
+                          << k / static_cast<std::size_t>(width) << " under " << cover[k] << " off "
+                          << off;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(singles, 0);
+    if (overlapping) {
+        EXPECT_GT(overlaps, 0);
+    }
+}
+
+}  // namespace
+
+TEST_F(EditorTest, TheFaintBadGuysLayerIsTheirPixelsAndFollowsTheAreaAndTheCount) {
+    {
+        SurfacePtr picture(
+            holedPicture(art::badGuySize, art::badGuySize, art::badGuy, badGuyGap, badGuyBorder));
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(SDL_SaveBMP(picture.get(), "badguy.bmp"), 0);
+    }
+    writeWorld(world, passageWorld());
+    open();
+    const auto proved = [&] {
+        for (int i = 0; i < 10000 && !app->proven(); ++i) {
+            if (!app->frame()) {
+                return false;
+            }
+        }
+        return app->proven() && frames();
+    };
+    const auto raise = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            pressKey(SDLK_b, KMOD_LSHIFT);
+        }
+    };
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    ASSERT_TRUE(app->badGuysHere().empty());
+    SurfacePtr under10 = copyOf(app->surface());
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    ASSERT_TRUE(app->badGuysHere().empty());
+    SurfacePtr under20 = copyOf(app->surface());
+    ASSERT_TRUE(under10 && under20);
+
+    raise(6);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 6u);
+    expectBadGuysAsOneByOne(app->surface(), under20.get(), app->badGuysHere(), false);
+
+    pressKey(SDLK_LEFT);
+    raise(80);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 80u);
+    expectBadGuysAsOneByOne(app->surface(), under10.get(), app->badGuysHere(), true);
+    pressKey(SDLK_b);
+    pressKey(SDLK_b);
+    ASSERT_TRUE(proved());
+    ASSERT_EQ(app->badGuysHere().size(), 78u);
+    expectBadGuysAsOneByOne(app->surface(), under10.get(), app->badGuysHere(), true);
+
+    pressKey(SDLK_RIGHT);
+    ASSERT_TRUE(proved());
+    expectBadGuysAsOneByOne(app->surface(), under20.get(), app->badGuysHere(), false);
 }
 
 TEST_F(EditorTest, TheFirstSaveDoesNotOverwriteAFileReadOnlyInPart) {

@@ -111,24 +111,28 @@ Reachability::Position Reachability::step(const Position& from, int direction) {
     return {area, body.x, body.y};
 }
 
-void Reachability::explore() {
+bool Reachability::explore(std::size_t positionsTaken) {
     if (playerSize.w <= 0 || playerSize.h <= 0) {
-        return;
+        return true;
     }
-    known.reserve(16384);
-    std::deque<int> queue{indexOf({0, game::playerStartX, game::playerStartY})};
-    while (!queue.empty()) {
-        const int current = queue.front();
-        queue.pop_front();
+    if (!started) {
+        started = true;
+        known.reserve(16384);
+        toWalk.push_back(indexOf({0, game::playerStartX, game::playerStartY}));
+    }
+    for (std::size_t taken = 0; taken < positionsTaken && !toWalk.empty(); ++taken) {
+        const int current = toWalk.front();
+        toWalk.pop_front();
         for (int direction : {UP, DOWN, LEFT, RIGHT}) {
             const std::size_t before = positions.size();
             const int target = indexOf(step(positions[current], direction));
             next[current][direction] = target;
             if (positions.size() > before) {
-                queue.push_back(target);
+                toWalk.push_back(target);
             }
         }
     }
+    return toWalk.empty();
 }
 
 int Reachability::areasReached() const {

@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <limits>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -24,7 +26,10 @@ class Reachability {
   public:
     Reachability(const WorldPlan& world, const SpriteSizes& sizes);
 
-    void explore();
+    // Walks on from the positions found so far, taking at most `positions`
+    // of them from the queue (all of them by default); true once every
+    // reachable position is known. The walk can be taken up again later.
+    bool explore(std::size_t positions = std::numeric_limits<std::size_t>::max());
     // Adds a line (and a mark) for every area, starting item or NPC he
     // cannot get to, and for every trap or dead end he can walk into.
     void report(WorldVerdict& verdict) const;
@@ -69,6 +74,9 @@ class Reachability {
     std::vector<Position> positions;
     std::vector<std::array<int, 4>> next;
     std::unordered_map<std::uint64_t, int> known;
+    // The positions found but not yet walked from.
+    std::deque<int> toWalk;
+    bool started = false;
     std::vector<bool> itemTouched;
     std::array<bool, game::areaCount> npcTalkedTo{};
 };

@@ -2,11 +2,12 @@
 
 #include "BitmapCheck.h"
 #include "LevelFileCheck.h"
-#include "Reachability.h"
+#include "WorldProof.h"
 #include "common/BoxTests.h"
 #include "common/Constants.h"
 #include "common/SurfacePtr.h"
 #include "sprites/BitmapFile.h"
+#include "sprites/Sprite.h"
 #include "world/SolidTiles.h"
 #include "world/StartingItems.h"
 #include "world/Tile.h"
@@ -268,32 +269,31 @@ std::vector<std::string> WorldValidator::run() {
 
 WorldVerdict WorldValidator::check(const WorldPlan& world, const SpriteSizes& sizes,
                                    const std::string& where) {
-    WorldVerdict verdict;
+    WorldProof proof(world, sizes, where);
+    proof.finish();
+    return proof.verdict();
+}
+
+bool WorldValidator::checkBeforeWalking(const WorldPlan& world, const SpriteSizes& sizes,
+                                        const std::string& where, WorldVerdict& verdict) {
     for (auto& cells : verdict.reached) {
         cells.assign(game::tileCount, false);
     }
     WorldChecks checks(world, sizes, where, verdict);
     if (!checks.checkFields()) {
         verdict.summary = "the maps cannot be loaded, so the world was not walked";
-        return verdict;
+        return false;
     }
     if (sizes.player.w <= 0 || sizes.player.h <= 0) {
         verdict.problems.push_back(
             "the player has no size once drawn, so the world cannot be walked");
         verdict.summary = "walked 0 player positions in 0 of 6 areas";
-        return verdict;
+        return false;
     }
     checks.checkBorder();
     checks.checkPassages();
     checks.checkSprites();
-    Reachability walk(world, sizes);
-    walk.explore();
-    walk.report(verdict);
-    walk.markReached(verdict);
-    verdict.summary = "walked " + std::to_string(walk.positionCount()) + " player positions in " +
-                      std::to_string(walk.areasReached()) + " of " +
-                      std::to_string(game::areaCount) + " areas";
-    return verdict;
+    return true;
 }
 
 SpriteSizes SpriteSizes::fromDirectory(const std::string& directory) {

@@ -26,6 +26,12 @@ class WorldValidator {
     // problems are prefixed with `where`.
     static WorldVerdict check(const WorldPlan& world, const SpriteSizes& sizes,
                               const std::string& where = "");
+    // The checks of `check` that need no walk (fields, border, passages,
+    // what stands in a wall), into an empty verdict; false when the world
+    // cannot be walked, the verdict then being complete. WorldProof walks
+    // the rest.
+    static bool checkBeforeWalking(const WorldPlan& world, const SpriteSizes& sizes,
+                                   const std::string& where, WorldVerdict& verdict);
 
   private:
     std::string directory;

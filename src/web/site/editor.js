@@ -356,8 +356,9 @@
 
   // -------------------------------------------------------------------------
   // The person's word, typed into a real text field: the editor's own rules
-  // (printable characters 33 to 126, at most 254 of them) said before the
-  // word goes to the editor, as if typed after its T, then Enter.
+  // (printable characters 33 to 126, at most 254 of them) and words, asked
+  // of the editor before the word goes to it, as if typed after its T, then
+  // Enter.
 
   var wordMaxLength = 254;
 
@@ -379,29 +380,14 @@
       wordForm.form().hidden = true;
       wordForm.input().blur();
     },
-    // Why the word cannot be his, in words, or ''.
+    // Why the word cannot be his, in the editor's own words, or ''.
     problem: function(word) {
-      if (word.length === 0) {
-        return 'A word needs at least one character.';
-      }
-      for (var i = 0; i < word.length; ++i) {
-        var code = word.charCodeAt(i);
-        if (code === 32) {
-          return 'No spaces in a word: the game reads his word up to the first space.';
-        }
-        if (code < 32 || code === 127) {
-          return 'No control characters in a word.';
-        }
-        if (code > 126) {
-          return 'Only printable ASCII characters (33 to 126) in a word: "' +
-            String.fromCodePoint(word.codePointAt(i)) + '" is not one.';
-        }
-      }
-      if (word.length > wordMaxLength) {
-        return 'At most ' + wordMaxLength + ' characters in a word: this one has ' +
-          word.length + '.';
-      }
-      return '';
+      var size = Module.lengthBytesUTF8(word);
+      var bytes = Module._malloc(size + 1);
+      Module.stringToUTF8(word, bytes, size + 1);
+      var problem = Module.UTF8ToString(Module._web_editor_word_problem(bytes, size));
+      Module._free(bytes);
+      return problem;
     },
     keep: function() {
       var word = wordForm.input().value;
