@@ -95,7 +95,8 @@ var LibraryEmscriptenSdl = {
 
   $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_lock_surface',
                          'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw',
-                         'web_em_free_surface', 'web_em_num_joysticks', 'emscripten_sleep'],
+                         'web_em_free_surface', 'web_em_num_joysticks', 'emscripten_sleep',
+                         '$PATH_FS'],
   $emscriptenSdl: {
     // Messages for SDL_GetError, allocated once each.
     errors: {},
@@ -225,6 +226,52 @@ var LibraryEmscriptenSdl = {
         emscriptenSdl.showLockCount(surf);
       }
       return surf;
+    },
+
+    // The page's own decoder for the world's pictures whose names match
+    // `pattern`, asked before emscripten's image plugin (the browser's
+    // decoder) as the world's files go in: decode(bytes) gives the picture
+    // as an ImageData, or null to leave the file to the browser. The
+    // picture is kept as the browser's are, as a canvas, with its pixels
+    // beside it (picturePixels).
+    decodePictures: function(pattern, decode) {
+      if (!Module['preloadPlugins']) {
+        Module['preloadPlugins'] = [];
+      }
+      var plugin = {
+        canHandle: function(name) {
+          return !Module['noImageDecoding'] && pattern.test(name);
+        },
+        handle: function(bytes, name, onload, onerror) {
+          var image = decode(bytes);
+          if (image) {
+            var canvas = document.createElement('canvas');
+            canvas.width = image.width;
+            canvas.height = image.height;
+            canvas.getContext('2d').putImageData(image, 0, 0);
+            canvas.webPixels = image;
+            Module['preloadedImages'][name] = canvas;
+            onload(bytes);
+            return;
+          }
+          var others = Module['preloadPlugins'].filter(function(other) {
+            return other !== plugin && other.canHandle(name);
+          });
+          if (others.length > 0) {
+            others[0].handle(bytes, name, onload, onerror);
+          } else {
+            onload(bytes);
+          }
+        },
+      };
+      Module['preloadPlugins'].push(plugin);
+    },
+
+    // The pixels of the world's file `file` when the page decoded it
+    // (decodePictures), as an ImageData; else null.
+    picturePixels: function(file) {
+      var picture = Module['preloadedImages'][PATH_FS.resolve(file)];
+      return picture && picture.webPixels ? picture.webPixels : null;
     },
 
     // A new reader in emscripten's RWops table, by its handle. Handle 0 reads

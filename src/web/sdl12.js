@@ -10,7 +10,7 @@
 // plain canvas drawing); emscripten is reached through emscripten_sdl.js.
 
 var LibrarySdl12 = {
-  $sdl12__deps: ['$emscriptenSdl', '$webCaches'],
+  $sdl12__deps: ['$emscriptenSdl', '$webCaches', '$bmpPictures'],
   // The page's Quit button: the window's close button of the desktop.
   $sdl12__postset: "Module['sendQuit'] = function() { emscriptenSdl.pushQuit(); };",
   $sdl12: {
@@ -152,6 +152,11 @@ var LibrarySdl12 = {
     // The loader reads the new picture back under a lock: the file's pixels
     // are copied instead after its first load.
     sdl12.loading = file;
+    // A picture the page decoded itself is not read back even the first time.
+    var pixels = emscriptenSdl.picturePixels(file);
+    if (pixels && !sdl12.filePixels[file + ' null']) {
+      sdl12.filePixels[file + ' null'] = pixels;
+    }
     var surf;
     try {
       surf = emscriptenSdl.loadPicture(file);

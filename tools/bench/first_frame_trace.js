@@ -5,7 +5,9 @@
 // profile of everything until the first frame, by function (self time) and
 // for the web layer's start-up calls (inclusive time). The median of RUNS
 // loads, each in a fresh browser context.
-// Usage: [PROFILE=0] node first_frame_trace.js SITE_DIR [RUNS]
+// First the game's first frame against the floor page's, as web_bench.js
+// measures it (FLOOR=0 leaves it out).
+// Usage: [PROFILE=0] [FLOOR=0] node first_frame_trace.js SITE_DIR [RUNS]
 'use strict';
 
 const fs = require('node:fs');
@@ -132,14 +134,59 @@ function profileTimes(profile) {
   return { self, inclusive };
 }
 
+// The game's first frame beside the floor page's (tools/bench/floor/first.html,
+// as web_bench.js serves it), the pages taking turns: medians in ms.
+async function againstFloor(browser, url, loads) {
+  const game = await GamePage.open(browser, url, {
+    beforeLoad: (page) => page.evaluateOnNewDocument(() => {
+      document.addEventListener('DOMContentLoaded', () => {
+        const onFrame = Module.onFrame;
+        Module.onFrame = () => {
+          if (ostravel.frames === 0) {
+            window.firstPicture = document.getElementById('canvas').toDataURL('image/png');
+          }
+          onFrame();
+        };
+      });
+    }),
+  });
+  const first = await game.page.evaluate(() => ({
+    png: window.firstPicture,
+    before: performance.getEntriesByType('resource').filter((entry) => entry.startTime < ostravel.firstFrameAt)
+      .map((entry) => new URL(entry.name).pathname.split('/').pop()),
+  }));
+  await game.close();
+  fs.writeFileSync(path.join(served, 'first.png'),
+    Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
+  const urls = [url, `${url}floor-first.html?files=${['index.html', ...first.before].join(',')}`];
+  const times = urls.map(() => []);
+  for (let i = 0; i < loads; ++i) {
+    for (const [k, address] of urls.entries()) {
+      const page = await GamePage.open(browser, address, { waitForStart: false });
+      times[k].push(await poll(() => page.page.evaluate(() => ostravel.firstFrameAt), 'the first frame'));
+      await page.close();
+    }
+  }
+  return times.map(median);
+}
+
+// The site, with the floor page beside it.
+const served = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'ostravel-first-'));
+
 (async () => {
-  const server = await serve(path.resolve(site));
+  fs.cpSync(path.resolve(site), served, { recursive: true });
+  fs.copyFileSync(path.join(__dirname, 'floor', 'first.html'), path.join(served, 'floor-first.html'));
+  const server = await serve(served);
   const browser = await launchBrowser();
   const marks = [];
   const resources = [];
   const selves = [];
   const inclusives = [];
+  let floor = null;
   try {
+    if (process.env.FLOOR !== '0') {
+      floor = await againstFloor(browser, server.url, runs);
+    }
     for (let run = 0; run < runs; ++run) {
       const context = await browser.createBrowserContext();
       const page = await context.newPage();
@@ -169,8 +216,13 @@ function profileTimes(profile) {
   } finally {
     await browser.close();
     await server.close();
+    fs.rmSync(served, { recursive: true, force: true });
   }
   const fmt = (ms) => `${ms.toFixed(1).padStart(7)} ms`;
+  if (floor) {
+    console.log(`first frame, the pages taking turns (median of ${runs}): the game ${floor[0].toFixed(1)} ms, ` +
+      `the floor page ${floor[1].toFixed(1)} ms (${(floor[0] / floor[1]).toFixed(2)} x)`);
+  }
   console.log(`moments after navigation (median of ${runs} loads):`);
   const names = Object.keys(marks[0]).sort((a, b) => marks[0][a] - marks[0][b]);
   let before = 0;
