@@ -35,18 +35,15 @@ var LibraryBmpPictures = {
         return null;
       }
       var image = new ImageData(width, rows);
-      var pixels = image.data;
+      // A pixel a word: opaque RGBA as canvas pixels read little-endian.
+      var pixels = new Uint32Array(image.data.buffer);
+      var to = 0;
       for (var y = 0; y < rows; ++y) {
         // Rows go up from the bottom unless the height is negative.
         var from = offset + stride * (height > 0 ? rows - 1 - y : y);
-        var to = y * width * 4;
         for (var x = 0; x < width; ++x) {
-          pixels[to] = bytes[from + 2];
-          pixels[to + 1] = bytes[from + 1];
-          pixels[to + 2] = bytes[from];
-          pixels[to + 3] = 255;
+          pixels[to++] = 0xff000000 | bytes[from] << 16 | bytes[from + 1] << 8 | bytes[from + 2];
           from += 3;
-          to += 4;
         }
       }
       return image;
