@@ -105,7 +105,12 @@ var LibrarySdl12 = {
         data.ctx.drawImage(known, 0, 0);
         data.ctx.restore();
       } else {
-        var image = data.ctx.getImageData(0, 0, data.width, data.height);
+        // A picture as its file left it is not read back: its pixels are
+        // known when the page decoded the file itself, or loaded it before.
+        var filePixels = from && from.key === null ? sdl12.filePixels[from.file + ' null'] : null;
+        var image = filePixels ?
+          new ImageData(new Uint8ClampedArray(filePixels.data), data.width, data.height) :
+          data.ctx.getImageData(0, 0, data.width, data.height);
         var pixels = new Uint32Array(image.data.buffer);
         for (var i = 0; i < pixels.length; ++i) {
           if (pixels[i] === keyed) {

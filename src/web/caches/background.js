@@ -3,8 +3,10 @@
 // canvas draw per blit, 260 for the tiles. Here the fill and the run are
 // drawn once into a picture of the cache's own, and that picture is copied to
 // the screen in one draw for as long as the run stays the same: same fill
-// colour, same source picture unchanged since, same blits. Every pixel is as
-// the blits would draw them.
+// colour, same source picture unchanged since, same blits. A run is drawn
+// blit by blit the first time, its picture made when it comes again, so that
+// a frame that shows it once (the first) does not pay for the picture. Every
+// pixel is as the blits would draw them.
 LibraryManager.library.$webCaches__deps.push('$cacheBackground');
 
 var LibraryCacheBackground = {
@@ -15,13 +17,16 @@ var LibraryCacheBackground = {
       var run = null;    // { colour, src, from, ops: [sx, sy, w, h, dx, dy, ...] }
       var saved = null;  // the last run drawn, with its picture
 
-      function sameAsSaved() {
-        if (!saved || saved.colour !== run.colour || saved.from !== run.from ||
-            saved.version !== run.from.webVersion || saved.ops.length !== run.ops.length) {
+      var seen = null;   // the last run drawn blit by blit, without a picture
+
+      // Whether the run is the one `record` was made of.
+      function runOf(record) {
+        if (!record || record.colour !== run.colour || record.from !== run.from ||
+            record.version !== run.from.webVersion || record.ops.length !== run.ops.length) {
           return false;
         }
         for (var i = 0; i < run.ops.length; ++i) {
-          if (saved.ops[i] !== run.ops[i]) {
+          if (record.ops[i] !== run.ops[i]) {
             return false;
           }
         }
@@ -40,7 +45,21 @@ var LibraryCacheBackground = {
           return;
         }
         var data = emscriptenSdl.surface(screen);
-        if (!sameAsSaved()) {
+        if (!runOf(saved) && !runOf(seen)) {
+          // A run not seen before (the first frame of an area, the game's
+          // first frame) is drawn as it is: its picture is made only once
+          // it comes again.
+          seen = { colour: held.colour, from: held.from, version: held.from.webVersion,
+                   ops: held.ops };
+          run = null;
+          next.fill(screen, null, held.colour);
+          for (var k = 0; k < held.ops.length; k += 6) {
+            next.blit(held.src, held.ops[k], held.ops[k + 1], held.ops[k + 2], held.ops[k + 3],
+                      screen, held.ops[k + 4], held.ops[k + 5]);
+          }
+          return;
+        }
+        if (!runOf(saved)) {
           if (!saved || saved.canvas.width !== data.width || saved.canvas.height !== data.height) {
             var canvas = document.createElement('canvas');
             canvas.width = data.width;
