@@ -103,9 +103,27 @@ var keptWorlds = {
     });
   },
 
+  // Whether the database is there to be read: a browser that never kept a
+  // world has none, and opening it would make it, a slow first write the
+  // game's start would wait for.
+  exists: function() {
+    if (typeof indexedDB.databases !== 'function') {
+      return Promise.resolve(true);
+    }
+    return indexedDB.databases().then(function(list) {
+      return list.some(function(database) {
+        return database.name === keptWorlds.database;
+      });
+    }, function() {
+      return true;
+    });
+  },
+
   read: function() {
-    return keptWorlds.run('readonly', function(store) {
-      return store.get(keptWorlds.key);
+    return keptWorlds.exists().then(function(exists) {
+      return exists ? keptWorlds.run('readonly', function(store) {
+        return store.get(keptWorlds.key);
+      }) : null;
     }).then(function(world) {
       return world || null;
     });
@@ -643,6 +661,18 @@ async function worldFromEditor() {
   return world;
 }
 
+// The built-in world's package as the page fetched it (index.html preloads
+// it): asked for at once, while the page looks for a world kept in the
+// browser, and handed to world.js (getPreloadedPackage) when that world is
+// played, instead of its own request once the look is done. Null when the
+// fetch failed: world.js then asks itself, and says what went wrong.
+var builtinPackage = packsForEditor ? null : fetch('world.data', { credentials: 'same-origin' })
+  .then(function(response) {
+    return response.ok ? response.arrayBuffer() : null;
+  }).catch(function() {
+    return null;
+  });
+
 packs.starting = packsForEditor ? null : (async function() {
   var link = new URLSearchParams(location.search).get('world');
   var world = null;
@@ -669,6 +699,12 @@ packs.starting = packsForEditor ? null : (async function() {
     packs.world = world;
     return;
   }
+  var fetched = await builtinPackage;
+  Module.getPreloadedPackage = function(name) {
+    var bytes = name === 'world.data' ? fetched : null;
+    fetched = null;
+    return bytes;
+  };
   await packReader.script('world.js');
 })();
 
