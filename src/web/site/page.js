@@ -416,11 +416,9 @@ var Module = {
   printErr: function(text) {
     window.console.warn(text);
   },
-  setStatus: function(text) {
-    if (text && ostravel.state === 'loading') {
-      document.getElementById('loading').textContent = text;
-    }
-  },
+  // No setStatus: the loading indicator keeps its one line, and the
+  // runtime starts the game as soon as the world is in (with a setStatus it
+  // would first show "Running..." and wait for the browser's next task).
   onRuntimeInitialized: function() {
     ostravel.state = 'running';
     document.getElementById('quit').disabled = false;
