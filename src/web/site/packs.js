@@ -730,9 +730,20 @@ function installWorld() {
   document.getElementById('builtin-world').hidden = false;
 }
 
+// The game starts once the document is complete (DOMContentLoaded), as it
+// always did when its world came later: whatever is set up then, on the page
+// or by what watches it, is there before the first frame.
+var documentComplete = new Promise(function(resolve) {
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', resolve, { once: true });
+  } else {
+    resolve();
+  }
+});
+
 Module.preRun = packsForEditor ? Module.preRun : [].concat(Module.preRun || [], function() {
   Module.addRunDependency('world');
-  packs.starting.then(installWorld, function(error) {
+  Promise.all([packs.starting, documentComplete]).then(installWorld, function(error) {
     window.console.warn('The world could not be put in: ' + error);
   }).then(function() {
     Module.removeRunDependency('world');
