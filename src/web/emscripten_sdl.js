@@ -104,8 +104,38 @@ var LibraryEmscriptenSdl = {
     eventFilter: null,
     hooked: false,
 
+    // A surface's record, its picture in its canvas (setPicture).
     surface: function(surf) {
+      var data = SDL.surfaces[surf];
+      if (data && data.webPicture) {
+        data.ctx.putImageData(data.webPicture, 0, 0);
+        data.webPicture = null;
+      }
+      return data;
+    },
+
+    // A surface's record as it is: its canvas may still wait for its
+    // picture (webPicture).
+    record: function(surf) {
       return SDL.surfaces[surf];
+    },
+
+    // The whole picture of a surface no one has used yet (a new one, or one
+    // whose picture is still waiting), as `image` (an ImageData that never
+    // changes) gives it: put in its canvas only when the surface is first
+    // used, so that a picture the game prepares and does not show yet costs
+    // no drawing.
+    setPicture: function(surf, image) {
+      SDL.surfaces[surf].webPicture = image;
+    },
+
+    // A new surface of surf's size and kind, as emscripten's
+    // SDL_ConvertSurface makes it, without its picture.
+    blankCopy: function(surf) {
+      var data = SDL.surfaces[surf];
+      var copy = SDL.makeSurface(data.width, data.height, data.flags, false, 'copy:' + data.source);
+      SDL.surfaces[copy].ctx.globalCompositeOperation = data.ctx.globalCompositeOperation;
+      return copy;
     },
 
     screen: function() {
@@ -145,6 +175,7 @@ var LibraryEmscriptenSdl = {
       var data = SDL.surfaces[surf];
       if (!known || data.locked || surf === SDL.screen) {
         data.webHolds = null;
+        emscriptenSdl.surface(surf);
         return _web_em_lock_surface(surf);
       }
       data.locked = 1;
@@ -182,6 +213,10 @@ var LibraryEmscriptenSdl = {
         // lock with known pixels does not make.
         data.webHolds = null;
         data.image = new ImageData(data.width, data.height);
+      }
+      // The memory becomes the whole picture: one still waiting is dropped.
+      if (data.locked === 1) {
+        data.webPicture = null;
       }
       _web_em_unlock_surface(surf);
       return true;

@@ -53,6 +53,12 @@ var LibrarySdl12 = {
       data.webFrom = { file: file, key: key, version: data.webVersion || 0 };
     },
 
+    // Whether the page decoded the world's file itself (bmp_pictures.js):
+    // its pixels are all opaque, and known exactly.
+    pageDecoded: function(file) {
+      return !!emscriptenSdl.picturePixels(file);
+    },
+
     pictureOf: function(data) {
       var from = data.webFrom;
       return from && from.version === (data.webVersion || 0) ? from : null;
@@ -86,7 +92,7 @@ var LibrarySdl12 = {
   // as the world's file left it is keyed from a copy made the first time.
   SDL_SetColorKey__deps: ['$sdl12'],
   SDL_SetColorKey: function(surf, flag, key) {
-    var data = emscriptenSdl.surface(surf);
+    var data = emscriptenSdl.record(surf);
     if (!data) {
       emscriptenSdl.setError('SDL_SetColorKey: passed a NULL surface');
       return -1;
@@ -97,6 +103,27 @@ var LibrarySdl12 = {
       var keyed = (key | 0xff000000) >>> 0;
       var from = sdl12.pictureOf(data);
       var name = from && from.key === null ? from.file + ' ' + keyed : null;
+      // A copy of a file's picture the page decoded, not yet used: its
+      // keyed picture waits in its place, made once for each file and key.
+      if (name && data.webPicture && sdl12.pageDecoded(from.file)) {
+        var picture = sdl12.filePixels[name];
+        if (!picture) {
+          picture = new ImageData(new Uint8ClampedArray(data.webPicture.data), data.width,
+                                  data.height);
+          var words = new Uint32Array(picture.data.buffer);
+          for (var k = 0; k < words.length; ++k) {
+            if (words[k] === keyed) {
+              words[k] = 0;
+            }
+          }
+          sdl12.filePixels[name] = picture;
+        }
+        emscriptenSdl.setPicture(surf, picture);
+        webCaches.changed(data);
+        sdl12.fromFile(data, from.file, keyed);
+        return 0;
+      }
+      data = emscriptenSdl.surface(surf);
       var known = name ? sdl12.keyedFiles[name] : null;
       if (known) {
         data.ctx.save();
@@ -142,6 +169,20 @@ var LibrarySdl12 = {
       return 0;
     }
     webCaches.settle(surf);
+    // A picture still as the page decoded it from the world's file, keyed
+    // or not, is not drawn into the copy now: it waits there until the copy
+    // is used (emscriptenSdl.setPicture).
+    var data = emscriptenSdl.record(surf);
+    var picture = sdl12.pictureOf(data);
+    var pixels = picture && sdl12.pageDecoded(picture.file) ?
+      data.webPicture || sdl12.filePixels[picture.file + ' ' + picture.key] : null;
+    if (pixels) {
+      var blank = emscriptenSdl.blankCopy(surf);
+      emscriptenSdl.setPicture(blank, pixels);
+      sdl12.fromFile(emscriptenSdl.record(blank), picture.file, picture.key);
+      return blank;
+    }
+    emscriptenSdl.surface(surf);
     var copy = _SDL_ConvertSurface(surf);
     var from = sdl12.pictureOf(emscriptenSdl.surface(surf));
     if (copy && from) {
@@ -210,8 +251,10 @@ var LibrarySdl12 = {
   SDL_LockSurface__deps: ['$sdl12'],
   SDL_LockSurface: function(surf) {
     webCaches.settle(surf);
-    // A picture still as a world's file left it is not read back again.
-    var data = emscriptenSdl.surface(surf);
+    // A picture still as a world's file left it is not read back again
+    // (nor put in the canvas if it waits: emscriptenSdl.lock puts it when
+    // it reads the canvas).
+    var data = emscriptenSdl.record(surf);
     var from = data ? sdl12.pictureOf(data) : null;
     var name = from ? from.file + ' ' + from.key : sdl12.loading ? sdl12.loading + ' null' : null;
     var result = emscriptenSdl.lock(surf, name ? sdl12.filePixels[name] : null);
