@@ -96,7 +96,7 @@ var LibraryEmscriptenSdl = {
   $emscriptenSdl__deps: ['$SDL', '$emscriptenOutput', 'web_em_lock_surface',
                          'web_em_unlock_surface', 'web_em_init', 'web_em_img_load_rw',
                          'web_em_free_surface', 'web_em_num_joysticks', 'emscripten_sleep',
-                         '$PATH_FS'],
+                         '$PATH_FS', 'SDL_LockSurface'],
   $emscriptenSdl: {
     // Messages for SDL_GetError, allocated once each.
     errors: {},
@@ -263,12 +263,29 @@ var LibraryEmscriptenSdl = {
       return surf;
     },
 
+    // A picture the page decoded (picturePixels), as a new surface made as
+    // emscripten's loader makes one, its pixels in its memory and waiting
+    // for its canvas (setPicture): a picture the game only copies is never
+    // drawn.
+    loadDecoded: function(file, pixels) {
+      var surf = SDL.makeSurface(pixels.width, pixels.height, 0, false,
+                                 'load:' + PATH_FS.resolve(file));
+      var data = SDL.surfaces[surf];
+      data.webPicture = pixels;
+      // The loader's lock, whose count it lowers behind SDL_UnlockSurface's
+      // back, leaves the pixels in memory.
+      _SDL_LockSurface(surf);
+      data.locked--;
+      emscriptenSdl.showLockCount(surf);
+      return surf;
+    },
+
     // The page's own decoder for the world's pictures whose names match
     // `pattern`, asked before emscripten's image plugin (the browser's
     // decoder) as the world's files go in: decode(bytes) gives the picture
     // as an ImageData, or null to leave the file to the browser. The
-    // picture is kept as the browser's are, as a canvas, with its pixels
-    // beside it (picturePixels).
+    // page's pictures are kept as their pixels (picturePixels, loaded by
+    // loadDecoded), the browser's as canvases.
     decodePictures: function(pattern, decode) {
       if (!Module['preloadPlugins']) {
         Module['preloadPlugins'] = [];
@@ -280,12 +297,8 @@ var LibraryEmscriptenSdl = {
         handle: function(bytes, name, onload, onerror) {
           var image = decode(bytes);
           if (image) {
-            var canvas = document.createElement('canvas');
-            canvas.width = image.width;
-            canvas.height = image.height;
-            canvas.getContext('2d').putImageData(image, 0, 0);
-            canvas.webPixels = image;
-            Module['preloadedImages'][name] = canvas;
+            Module['preloadedImages'][name] = { width: image.width, height: image.height,
+                                                webPixels: image };
             onload(bytes);
             return;
           }

@@ -205,12 +205,12 @@ var LibrarySdl12 = {
     }
     var surf;
     try {
-      surf = emscriptenSdl.loadPicture(file);
+      surf = pixels ? emscriptenSdl.loadDecoded(file, pixels) : emscriptenSdl.loadPicture(file);
     } finally {
       sdl12.loading = null;
     }
     if (surf) {
-      sdl12.fromFile(emscriptenSdl.surface(surf), file, null);
+      sdl12.fromFile(emscriptenSdl.record(surf), file, null);
     }
     return surf;
   },
