@@ -32,23 +32,26 @@ constexpr std::int32_t fillDraw = 2;
 // Far more than a frame's draws: the tiles are 260.
 constexpr int drawCapacity = 2048;
 
-// The list, and the last frame's beside it: each draw is compared with the
-// one at its place in the last frame's list as it is made, so that the frame's
-// end knows at once whether the frame repeats the last one.
+// One list for this frame and the last: each draw is compared with the one
+// at its place in the list, still the last frame's, as it is made, and
+// written over it only where it differs, so that the frame's end knows at
+// once whether the frame repeats the last one, and a frame standing still
+// only reads the list.
 struct DrawList {
     // caches.js reads and writes these three, in this order, at the start.
     std::int32_t count = 0;      // numbers in use; emptied by setting it to 0
     std::int32_t lastCount = 0;  // numbers the last frame's list had
     std::int32_t differs = 0;    // this frame's draws so far differ from the last frame's
     std::array<std::int32_t, drawCapacity * drawSize> numbers{};
-    std::array<std::int32_t, drawCapacity * drawSize> last{};
 };
 
 DrawList drawList;
 bool attached = false;
 
-// Room for the next draw, to be filled and then passed to added().
-std::int32_t* nextDraw() {
+// The draw being made, filled by the caller and then passed to add().
+using Draw = std::array<std::int32_t, drawSize>;
+
+void add(const Draw& draw) {
     if (!attached) {
         attached = true;
         web_draws_attach(&drawList.count, drawCapacity * drawSize);
@@ -56,16 +59,12 @@ std::int32_t* nextDraw() {
     if (drawList.count + drawSize > drawCapacity * drawSize) {
         web_draws_full();
     }
-    return drawList.numbers.data() + drawList.count;
-}
-
-void added(const std::int32_t* draw) {
-    std::int32_t* before = drawList.last.data() + drawList.count;
-    if (drawList.differs == 0 && (drawList.count + drawSize > drawList.lastCount ||
-                                  !std::equal(draw, draw + drawSize, before))) {
+    std::int32_t* at = drawList.numbers.data() + drawList.count;
+    if (drawList.count + drawSize > drawList.lastCount ||
+        !std::equal(draw.begin(), draw.end(), at)) {
         drawList.differs = 1;
+        std::copy(draw.begin(), draw.end(), at);
     }
-    std::copy(draw, draw + drawSize, before);
     drawList.count += drawSize;
 }
 
@@ -129,17 +128,8 @@ extern "C" int SDL_UpperBlit(SDL_Surface* src, const SDL_Rect* srcrect, SDL_Surf
         writeBlitBox(placed, *dstrect);
     }
     if (placed.drawn()) {
-        std::int32_t* draw = nextDraw();
-        draw[0] = blitDraw;
-        draw[1] = address(src);
-        draw[2] = sx + placed.pictureX;
-        draw[3] = sy + placed.pictureY;
-        draw[4] = placed.w;
-        draw[5] = placed.h;
-        draw[6] = address(dst);
-        draw[7] = placed.x;
-        draw[8] = placed.y;
-        added(draw);
+        add({blitDraw, address(src), sx + placed.pictureX, sy + placed.pictureY, placed.w, placed.h,
+             address(dst), placed.x, placed.y});
     }
     return 0;
 }
@@ -160,18 +150,10 @@ extern "C" int SDL_FillRect(SDL_Surface* dst, const SDL_Rect* rect, Uint32 color
         }
     }
     const SDL_Rect whole = wholeOf(dst);
-    std::int32_t* draw = nextDraw();
-    draw[0] = fillDraw;
-    draw[1] = address(dst);
-    draw[2] = filled.x;
-    draw[3] = filled.y;
-    draw[4] = filled.w;
-    draw[5] = filled.h;
-    draw[6] = static_cast<std::int32_t>(color);
-    draw[7] =
+    const bool wholeFilled =
         filled.x == whole.x && filled.y == whole.y && filled.w == whole.w && filled.h == whole.h;
-    draw[8] = 0;
-    added(draw);
+    add({fillDraw, address(dst), filled.x, filled.y, filled.w, filled.h,
+         static_cast<std::int32_t>(color), wholeFilled, 0});
     return 0;
 }
 

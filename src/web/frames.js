@@ -8,17 +8,18 @@ var LibraryGameFrames = {
   // own, as on the desktop; the others are the browser's tasks.
   web_game_frames__deps: ['$callUserCallback'],
   web_game_frames: function() {
-    var schedule = function(delay) {
+    // The same two functions every frame: a frame standing still makes
+    // nothing for the collector.
+    var step = function() {
+      var delay = _web_game_turn();
       if (delay >= 0) {
         setTimeout(turn, delay);
       }
     };
     var turn = function() {
-      callUserCallback(function() {
-        schedule(_web_game_turn());
-      });
+      callUserCallback(step);
     };
-    schedule(_web_game_turn());
+    step();
   },
 };
 
