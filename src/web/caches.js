@@ -24,7 +24,9 @@
 // The first stage may also take a list whole: draws(numbers, whole,
 // repeats), the list's numbers as WebDraws.cpp writes them (webCaches.replay
 // hands them on one by one), whole when they are the frame's last and
-// frameEnd follows, repeats when they are also exactly the last frame's.
+// frameEnd follows, repeats when they are also exactly the last frame's. It
+// returns true when it dropped a whole frame: no other stage had anything of
+// that frame, and the chain's frameEnd is not called for it.
 //
 // A cache is a file caches/NAME.js that adds `$cacheNAME` to the deps of
 // `$webCaches` and, in its postset, calls webCaches.add('NAME', make), where
@@ -84,12 +86,12 @@ var LibraryWebCaches = {
     },
 
     // The list of draws so far goes down the chain, and is emptied; `whole`:
-    // the frame ends after them.
+    // the frame ends after them. True when the first stage dropped the frame.
     flush: function(whole) {
       var list = webCaches.drawList;
       var count = list ? HEAP32[list] : 0;
       if (count === 0 && !whole) {
-        return;
+        return false;
       }
       // Whether the frame's list is the last frame's, number for number.
       var repeats = whole && HEAP32[list + 2] === 0 && count === HEAP32[list + 1];
@@ -101,10 +103,10 @@ var LibraryWebCaches = {
       }
       var first = webCaches.chain();
       if (first.draws) {
-        first.draws(numbers, whole, repeats);
-      } else {
-        webCaches.replay(first, numbers);
+        return first.draws(numbers, whole, repeats) === true;
       }
+      webCaches.replay(first, numbers);
+      return false;
     },
 
     // Each draw of the list, as a call of the stage.
@@ -128,10 +130,12 @@ var LibraryWebCaches = {
       webCaches.chain().settle(surf);
     },
 
-    // The frame is complete.
+    // The frame is complete. A frame dropped whole reached no stage, and
+    // the first is done with it: there is nothing to end.
     frameDone: function() {
-      webCaches.flush(true);
-      webCaches.chain().frameEnd();
+      if (!webCaches.flush(true)) {
+        webCaches.chain().frameEnd();
+      }
     },
 
     // The end of every chain: the draws as emscripten does them, on the

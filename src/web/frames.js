@@ -6,10 +6,13 @@
 var LibraryGameFrames = {
   // Called by main once the game has started: the first frame is main's
   // own, as on the desktop; the others are the browser's tasks.
-  web_game_frames__deps: ['$callUserCallback'],
+  web_game_frames__deps: ['$handleException'],
   web_game_frames: function() {
-    // The same two functions every frame: a frame standing still makes
-    // nothing for the collector.
+    // As few functions as can be each frame: a frame standing still should
+    // cost the page little more than its timer. No turn is asked for after
+    // the last (a throw, the game's end among them, asks for none), so the
+    // runtime's own wrapper for callbacks, which checks for that, is not
+    // needed; what a turn throws is handled as it handles it.
     var step = function() {
       var delay = _web_game_turn();
       if (delay >= 0) {
@@ -17,7 +20,11 @@ var LibraryGameFrames = {
       }
     };
     var turn = function() {
-      callUserCallback(step);
+      try {
+        step();
+      } catch (e) {
+        handleException(e);
+      }
     };
     step();
   },

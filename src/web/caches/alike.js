@@ -39,7 +39,7 @@ var LibraryCacheAlike = {
                      webCaches.pictureChanges === lastChanges) {
             // For the tests and the benchmark.
             Module['framesSkipped'] = (Module['framesSkipped'] || 0) + 1;
-            return;
+            return true;
           }
           webCaches.replay(next, numbers);
           lastKept = whole && !passing && allOnScreen(numbers);
