@@ -29,18 +29,21 @@
 
   // Once the browser has shown a pad, every tenth frame too, within the
   // game's own: a task of its own would cost a page standing still more
-  // than the look itself. Before that there is nothing to look for.
-  let padSeen = false;
+  // than the look itself. Before that there is nothing to look for, and the
+  // frame's end is left as it is.
+  let watching = false;
   window.addEventListener('gamepadconnected', function() {
-    padSeen = true;
     watch();
+    if (!watching) {
+      watching = true;
+      const onFrame = Module.onFrame;
+      Module.onFrame = function() {
+        onFrame();
+        if (ostravel.frames % 10 === 0) {
+          watch();
+        }
+      };
+    }
   });
   window.addEventListener('gamepaddisconnected', watch);
-  const onFrame = Module.onFrame;
-  Module.onFrame = function() {
-    onFrame();
-    if (padSeen && ostravel.frames % 10 === 0) {
-      watch();
-    }
-  };
 })();
