@@ -13,17 +13,13 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { GamePage, launchBrowser, poll, serve } = require('../../tests/web/support.js');
+const { firstFrame, loadToFirstFrame, median } = require('./first_frame.js');
 
 const [site, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 7);
 // The profiler slows the page: PROFILE=0 gives the moments as they are.
 const profiling = process.env.PROFILE !== '0';
 
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
 
 // Run in the page before its scripts: the page's Module, when page.js makes
 // it, gets hooks that note each moment in window.startMarks.
@@ -137,37 +133,11 @@ function profileTimes(profile) {
 // The game's first frame beside the floor page's (tools/bench/floor/first.html,
 // as web_bench.js serves it), the pages taking turns: medians in ms.
 async function againstFloor(browser, url, loads) {
-  const game = await GamePage.open(browser, url, {
-    beforeLoad: (page) => page.evaluateOnNewDocument(() => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const onFrame = Module.onFrame;
-        Module.onFrame = () => {
-          if (ostravel.frames === 0) {
-            window.firstPicture = document.getElementById('canvas').toDataURL('image/png');
-          }
-          onFrame();
-        };
-      });
-    }),
-  });
-  const first = await game.page.evaluate(() => ({
-    png: window.firstPicture,
-    before: performance.getEntriesByType('resource').filter((entry) => entry.startTime < ostravel.firstFrameAt)
-      .map((entry) => new URL(entry.name).pathname.split('/').pop()),
-  }));
-  await game.close();
+  const first = await firstFrame(browser, url);
   fs.writeFileSync(path.join(served, 'first.png'),
     Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
-  const urls = [url, `${url}floor-first.html?files=${['index.html', ...first.before].join(',')}`];
-  const times = urls.map(() => []);
-  for (let i = 0; i < loads; ++i) {
-    for (const [k, address] of urls.entries()) {
-      const page = await GamePage.open(browser, address, { waitForStart: false });
-      times[k].push(await poll(() => page.page.evaluate(() => ostravel.firstFrameAt), 'the first frame'));
-      await page.close();
-    }
-  }
-  return times.map(median);
+  const files = ['index.html', ...first.before.filter((name) => name !== 'index.html')];
+  return loadToFirstFrame(browser, [url, `${url}floor-first.html?files=${files.join(',')}`], loads);
 }
 
 // The site, with the floor page beside it.

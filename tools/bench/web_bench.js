@@ -25,61 +25,12 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { GamePage, launchBrowser, poll, root, serve } = require('../../tests/web/support.js');
+const { firstFrame, loadToFirstFrame, median } = require('./first_frame.js');
 
 const [site, desktopBench, framesArg] = process.argv.slice(2);
 const frames = Number(framesArg || 400);
 const loads = 7;
 const idleRuns = 5;
-
-const median = (values) => {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
-};
-
-// The end of the first frame after navigation, in ms, for each page, the
-// pages taking turns.
-async function loadToFirstFrame(browser, urls) {
-  const times = urls.map(() => []);
-  for (let i = 0; i < loads; ++i) {
-    for (const [k, url] of urls.entries()) {
-      // The floor page draws once: its frame may be over before the load is.
-      const game = await GamePage.open(browser, url, { waitForStart: false });
-      times[k].push(await poll(() => game.page.evaluate(() => ostravel.firstFrameAt),
-        'the first frame'));
-      await game.close();
-    }
-  }
-  return times.map(median);
-}
-
-// The game's first picture, as PNG, and the files its page fetched before
-// the first frame was drawn.
-async function firstFrame(browser, url) {
-  const game = await GamePage.open(browser, url, {
-    beforeLoad: (page) => page.evaluateOnNewDocument(() => {
-      document.addEventListener('DOMContentLoaded', () => {
-        const onFrame = Module.onFrame;
-        Module.onFrame = () => {
-          if (ostravel.frames === 0) {
-            window.firstPicture = document.getElementById('canvas').toDataURL('image/png');
-          }
-          onFrame();
-        };
-      });
-    }),
-  });
-  try {
-    return await game.page.evaluate(() => ({
-      png: window.firstPicture,
-      before: performance.getEntriesByType('navigation').concat(performance.getEntriesByType('resource'))
-        .filter((entry) => entry.startTime < ostravel.firstFrameAt)
-        .map((entry) => new URL(entry.name).pathname.split('/').pop() || 'index.html'),
-    }));
-  } finally {
-    await game.close();
-  }
-}
 
 // Walks the player a step right, then a step left, every frame: every frame
 // changes.
@@ -250,7 +201,7 @@ const gzipSize = (file) => (fs.existsSync(file) ?
       Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
     const fetchedFirst = first.before.filter((name) => name !== 'index.html');
     const [gameFirst, floorFirst] = await loadToFirstFrame(browser,
-      [server.url, `${server.url}floor-first.html?files=${['index.html', ...fetchedFirst].join(',')}`]);
+      [server.url, `${server.url}floor-first.html?files=${['index.html', ...fetchedFirst].join(',')}`], loads);
 
     const screens = [[1366, 657], [1920, 1080]];
     const idle = screens.map(() => ({ game: [], floor: [] }));
