@@ -59,6 +59,23 @@ var LibrarySdl12 = {
       return !!emscriptenSdl.picturePixels(file);
     },
 
+    // A copy of `image` (an ImageData) to change.
+    copyOf: function(image) {
+      return new ImageData(new Uint8ClampedArray(image.data), image.width, image.height);
+    },
+
+    // `image` (an ImageData) with its pixels of the colour `keyed` made
+    // transparent.
+    keyOut: function(image, keyed) {
+      var words = new Uint32Array(image.data.buffer);
+      for (var i = 0; i < words.length; ++i) {
+        if (words[i] === keyed) {
+          words[i] = 0;
+        }
+      }
+      return image;
+    },
+
     pictureOf: function(data) {
       var from = data.webFrom;
       return from && from.version === (data.webVersion || 0) ? from : null;
@@ -108,14 +125,7 @@ var LibrarySdl12 = {
       if (name && data.webPicture && sdl12.pageDecoded(from.file)) {
         var picture = sdl12.filePixels[name];
         if (!picture) {
-          picture = new ImageData(new Uint8ClampedArray(data.webPicture.data), data.width,
-                                  data.height);
-          var words = new Uint32Array(picture.data.buffer);
-          for (var k = 0; k < words.length; ++k) {
-            if (words[k] === keyed) {
-              words[k] = 0;
-            }
-          }
+          picture = sdl12.keyOut(sdl12.copyOf(data.webPicture), keyed);
           sdl12.filePixels[name] = picture;
         }
         emscriptenSdl.setPicture(surf, picture);
@@ -135,15 +145,8 @@ var LibrarySdl12 = {
         // A picture as its file left it is not read back: its pixels are
         // known when the page decoded the file itself, or loaded it before.
         var filePixels = from && from.key === null ? sdl12.filePixels[from.file + ' null'] : null;
-        var image = filePixels ?
-          new ImageData(new Uint8ClampedArray(filePixels.data), data.width, data.height) :
-          data.ctx.getImageData(0, 0, data.width, data.height);
-        var pixels = new Uint32Array(image.data.buffer);
-        for (var i = 0; i < pixels.length; ++i) {
-          if (pixels[i] === keyed) {
-            pixels[i] = 0;
-          }
-        }
+        var image = sdl12.keyOut(filePixels ? sdl12.copyOf(filePixels) :
+                                 data.ctx.getImageData(0, 0, data.width, data.height), keyed);
         data.ctx.putImageData(image, 0, 0);
         if (name) {
           var copy = document.createElement('canvas');
@@ -259,8 +262,7 @@ var LibrarySdl12 = {
     var name = from ? from.file + ' ' + from.key : sdl12.loading ? sdl12.loading + ' null' : null;
     var result = emscriptenSdl.lock(surf, name ? sdl12.filePixels[name] : null);
     if (name && !sdl12.filePixels[name] && data.image) {
-      sdl12.filePixels[name] = new ImageData(new Uint8ClampedArray(data.image.data), data.width,
-                                             data.height);
+      sdl12.filePixels[name] = sdl12.copyOf(data.image);
     }
     emscriptenSdl.showLockCount(surf);
     return result;
