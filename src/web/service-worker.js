@@ -43,14 +43,27 @@ self.addEventListener('install', (event) => {
   }));
 });
 
-// The player asked for the newer build: it takes over, and the page reloads.
+// When this worker became active, as long as it runs (a worker the browser
+// starts again later has not seen it, and takes no page by asking).
+let activeSince = Infinity;
+
 self.addEventListener('message', (event) => {
   if (event.data === 'take over') {
+    // The player asked for the newer build: it takes over, and the page
+    // reloads.
     self.skipWaiting();
+  } else if (event.data && typeof event.data.loadingSince === 'number' &&
+             event.data.loadingSince <= activeSince) {
+    // A page that was still on its way from the network when this worker
+    // became active, which the worker could not take then: it is of the
+    // build this worker just copied. A page loaded past an older worker (a
+    // reload that bypassed it) is never taken this way.
+    event.waitUntil(self.clients.claim());
   }
 });
 
 self.addEventListener('activate', (event) => {
+  activeSince = Date.now();
   event.waitUntil((async () => {
     for (const name of await caches.keys()) {
       if (name.startsWith(PREFIX) && name !== CACHE) {

@@ -63,6 +63,44 @@ describe('offline', () => {
     }
   });
 
+  // The worker that becomes active takes the pages open then, but not one
+  // still on its way from the network: a page reloaded while the copy is
+  // being made (after opening a pack, say) must be taken all the same.
+  test('a page that loads while the copy is made is taken once it is made', async () => {
+    publish('open', 'during');
+    const scope = `${server.url}during/`;
+    const byWorker = (request) => request.headers['sec-fetch-dest'] === 'empty';
+    const navigating = (request) => request.headers['sec-fetch-mode'] === 'navigate';
+    const releaseCopy = server.hold('icon-512.png', byWorker);
+    let releasePage = () => {};
+    const game = await GamePage.open(browser, scope);
+    // Outside the worker's scope: it watches without being taken.
+    const watcher = await game.context.newPage();
+    try {
+      await game.expectNext(expected.startup);
+      fs.writeFileSync(path.join(live(), 'watch.html'), '<!doctype html>');
+      await watcher.goto(`${server.url}watch.html`);
+      await poll(() => releaseCopy.count() > 0, 'the copy to be made');
+      releasePage = server.hold('index.html', navigating);
+      const reloaded = game.page.reload();
+      await poll(() => releasePage.count() > 0, 'the reload to ask for the page');
+      releaseCopy();
+      await poll(() => watcher.evaluate(async (scope) => {
+        const registration = await navigator.serviceWorker.getRegistration(scope);
+        return registration && registration.active && registration.active.state === 'activated';
+      }, scope), 'the worker to become active');
+      releasePage();
+      await reloaded;
+      game.cursor = 0;
+      await game.expectNext(expected.startup);
+      await waitForOfflineCopy(game);
+    } finally {
+      releaseCopy();
+      releasePage();
+      await game.close();
+    }
+  });
+
   test('a newer build is announced; the open page keeps its own files until reloaded', async () => {
     publish('open', 'update');
     const game = await GamePage.open(browser, `${server.url}update/`);

@@ -53,8 +53,9 @@ const contentTypes = {
 };
 
 // Serves `dir` on 127.0.0.1. hold(name) keeps back every file of that name
-// until the function it returns is called; setDown(true) drops every request
-// as a lost network would.
+// (only the requests `which(request)` picks, when given) until the function
+// it returns is called; that function's `count()` tells how many it holds.
+// setDown(true) drops every request as a lost network would.
 async function serve(dir) {
   const held = new Map();
   let down = false;
@@ -83,7 +84,7 @@ async function serve(dir) {
       response.end(body);
     });
     const gate = held.get(path.basename(file));
-    if (gate) {
+    if (gate && gate.which(request)) {
       gate.waiting.push(send);
     } else {
       send();
@@ -92,13 +93,15 @@ async function serve(dir) {
   await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
-    hold(name) {
-      const gate = { waiting: [] };
+    hold(name, which = () => true) {
+      const gate = { waiting: [], which };
       held.set(name, gate);
-      return () => {
+      const release = () => {
         held.delete(name);
         gate.waiting.splice(0).forEach((send) => send());
       };
+      release.count = () => gate.waiting.length;
+      return release;
     },
     setDown(value) {
       down = value;

@@ -20,6 +20,15 @@ var offline = {
 
   watch: function(registration) {
     offline.registration = registration;
+    // The worker takes the pages open when it becomes active, but not one
+    // still loading then (a reload while the copy was being made): such a
+    // page asks to be taken, so that what it loads later (the pack reader,
+    // the sounds) comes from the copy too.
+    navigator.serviceWorker.ready.then(function(ready) {
+      if (!navigator.serviceWorker.controller && ready.active) {
+        ready.active.postMessage({ loadingSince: performance.timeOrigin });
+      }
+    });
     if (registration.waiting && navigator.serviceWorker.controller) {
       offline.offer(registration.waiting);
     }
