@@ -1,7 +1,9 @@
-// The page's first frame beside the floor page's (tools/bench/floor/first.html),
+// The page's first frame beside the floor pages' (tools/bench/floor/first.html),
 // for web_bench.js and first_frame_trace.js.
 'use strict';
 
+const fs = require('node:fs');
+const path = require('node:path');
 const { GamePage, poll } = require('../../tests/web/support.js');
 
 const median = (values) => {
@@ -48,10 +50,39 @@ async function loadToFirstFrame(browser, urls, loads) {
       const game = await GamePage.open(browser, url, { waitForStart: false });
       times[k].push(await poll(() => game.page.evaluate(() => ostravel.firstFrameAt),
         'the first frame'));
+      // The game's offline copy is made after its first frame: a context
+      // closed while its service worker starts can take the browser's
+      // session with it, and the copy would be made during the next load.
+      await poll(() => game.page.evaluate(() => typeof offline === 'undefined' ||
+        navigator.serviceWorker.controller !== null), 'the offline copy');
       await game.close();
     }
   }
   return times.map(median);
 }
 
-module.exports = { firstFrame, loadToFirstFrame, median };
+// The floor pages written into `served` (a copy of the site, served at
+// `url`): first.html, which fetches the bytes the game's page fetched
+// before its first frame and draws the game's first picture, and the page's
+// own markup and style with that same script in place of the page's
+// scripts (how much of the first frame is the page around the canvas, with
+// no game). Then the three pages taking turns: medians in ms, and the files
+// fetched before the game's first frame.
+async function againstFloors(browser, url, served, loads) {
+  const first = await firstFrame(browser, url);
+  fs.writeFileSync(path.join(served, 'first.png'),
+    Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
+  const floor = fs.readFileSync(path.join(__dirname, 'floor', 'first.html'), 'utf8');
+  fs.writeFileSync(path.join(served, 'floor-first.html'), floor);
+  const script = floor.slice(floor.indexOf('<script>'), floor.indexOf('</script>') + '</script>'.length);
+  const page = fs.readFileSync(path.join(served, 'index.html'), 'utf8')
+    .replace(/<script src="[^"]*"><\/script>\n/g, '').replace('</body>', `${script}\n</body>`);
+  fs.writeFileSync(path.join(served, 'floor-page.html'), page);
+  const fetched = first.before.filter((name) => name !== 'index.html');
+  const files = `?files=${['index.html', ...fetched].join(',')}`;
+  const [game, plain, markup] = await loadToFirstFrame(browser,
+    [url, `${url}floor-first.html${files}`, `${url}floor-page.html${files}`], loads);
+  return { game, floor: plain, page: markup, fetched };
+}
+
+module.exports = { againstFloors, firstFrame, loadToFirstFrame, median };

@@ -13,7 +13,7 @@
 const fs = require('node:fs');
 const path = require('node:path');
 const { GamePage, launchBrowser, poll, serve } = require('../../tests/web/support.js');
-const { firstFrame, loadToFirstFrame, median } = require('./first_frame.js');
+const { againstFloors, median } = require('./first_frame.js');
 
 const [site, runsArg] = process.argv.slice(2);
 const runs = Number(runsArg || 7);
@@ -130,22 +130,11 @@ function profileTimes(profile) {
   return { self, inclusive };
 }
 
-// The game's first frame beside the floor page's (tools/bench/floor/first.html,
-// as web_bench.js serves it), the pages taking turns: medians in ms.
-async function againstFloor(browser, url, loads) {
-  const first = await firstFrame(browser, url);
-  fs.writeFileSync(path.join(served, 'first.png'),
-    Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
-  const files = ['index.html', ...first.before.filter((name) => name !== 'index.html')];
-  return loadToFirstFrame(browser, [url, `${url}floor-first.html?files=${files.join(',')}`], loads);
-}
-
-// The site, with the floor page beside it.
+// The site, with the floor pages beside it.
 const served = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'ostravel-first-'));
 
 (async () => {
   fs.cpSync(path.resolve(site), served, { recursive: true });
-  fs.copyFileSync(path.join(__dirname, 'floor', 'first.html'), path.join(served, 'floor-first.html'));
   const server = await serve(served);
   const browser = await launchBrowser();
   const marks = [];
@@ -155,7 +144,7 @@ const served = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'ostravel-f
   let floor = null;
   try {
     if (process.env.FLOOR !== '0') {
-      floor = await againstFloor(browser, server.url, runs);
+      floor = await againstFloors(browser, server.url, served, runs);
     }
     for (let run = 0; run < runs; ++run) {
       const context = await browser.createBrowserContext();
@@ -190,8 +179,9 @@ const served = fs.mkdtempSync(path.join(require('node:os').tmpdir(), 'ostravel-f
   }
   const fmt = (ms) => `${ms.toFixed(1).padStart(7)} ms`;
   if (floor) {
-    console.log(`first frame, the pages taking turns (median of ${runs}): the game ${floor[0].toFixed(1)} ms, ` +
-      `the floor page ${floor[1].toFixed(1)} ms (${(floor[0] / floor[1]).toFixed(2)} x)`);
+    console.log(`first frame, the pages taking turns (median of ${runs}): the game ${floor.game.toFixed(1)} ms, ` +
+      `the floor page ${floor.floor.toFixed(1)} ms (${(floor.game / floor.floor).toFixed(2)} x), ` +
+      `the page's own markup ${floor.page.toFixed(1)} ms (${(floor.page / floor.floor).toFixed(2)} x)`);
   }
   console.log(`moments after navigation (median of ${runs} loads):`);
   const names = Object.keys(marks[0]).sort((a, b) => marks[0][a] - marks[0][b]);

@@ -2,7 +2,8 @@
 // desktop frame measured in the same run (bash tools/web.sh bench):
 //   - page load to the end of the first frame, beside a floor page that
 //     fetches the same bytes and draws the same first picture
-//     (tools/bench/floor/first.html);
+//     (tools/bench/floor/first.html), and beside the page's own markup and
+//     style drawing it the same way;
 //   - what the page transfers before its first frame and in all, as served
 //     and gzip-compressed;
 //   - main-thread time per frame standing still, at 1366x657 and 1920x1080,
@@ -25,7 +26,7 @@ const os = require('node:os');
 const path = require('node:path');
 const zlib = require('node:zlib');
 const { GamePage, launchBrowser, poll, root, serve } = require('../../tests/web/support.js');
-const { firstFrame, loadToFirstFrame, median } = require('./first_frame.js');
+const { againstFloors, median } = require('./first_frame.js');
 
 const [site, desktopBench, framesArg] = process.argv.slice(2);
 const frames = Number(framesArg || 400);
@@ -190,18 +191,12 @@ const gzipSize = (file) => (fs.existsSync(file) ?
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'ostravel-bench-'));
   const served = path.join(dir, 'site');
   fs.cpSync(path.resolve(site), served, { recursive: true });
-  for (const name of ['idle', 'first']) {
-    fs.copyFileSync(path.join(__dirname, 'floor', `${name}.html`), path.join(served, `floor-${name}.html`));
-  }
+  fs.copyFileSync(path.join(__dirname, 'floor', 'idle.html'), path.join(served, 'floor-idle.html'));
   const server = await serve(served);
   const browser = await launchBrowser();
   try {
-    const first = await firstFrame(browser, server.url);
-    fs.writeFileSync(path.join(served, 'first.png'),
-      Buffer.from(first.png.slice(first.png.indexOf(',') + 1), 'base64'));
-    const fetchedFirst = first.before.filter((name) => name !== 'index.html');
-    const [gameFirst, floorFirst] = await loadToFirstFrame(browser,
-      [server.url, `${server.url}floor-first.html?files=${['index.html', ...fetchedFirst].join(',')}`], loads);
+    const { game: gameFirst, floor: floorFirst, page: pageFirst, fetched: fetchedFirst } =
+      await againstFloors(browser, server.url, served, loads);
 
     const screens = [[1366, 657], [1920, 1080]];
     const idle = screens.map(() => ({ game: [], floor: [] }));
@@ -251,11 +246,14 @@ const gzipSize = (file) => (fs.existsSync(file) ?
     const kb = (bytes) => `${(bytes / 1024).toFixed(0)} KB`;
     console.log(`page load to the end of the first frame (median of ${loads}): ${ms(gameFirst)}; ` +
       `the floor page: ${ms(floorFirst)} (${(gameFirst / floorFirst).toFixed(2)} x)`);
+    console.log(`  the page's own markup and style, with the floor's script for its scripts: ` +
+      `${ms(pageFirst)} (${(pageFirst / floorFirst).toFixed(2)} x the floor)`);
     const firstGzip = fetchedFirst.reduce((sum, name) => sum + gzipSize(path.join(served, name)), 0) +
       gzipSize(path.join(served, 'index.html'));
     console.log(`fetched before the first frame: index.html ${fetchedFirst.join(' ')}`);
-    console.log(`  ${kb(first.before.reduce((sum, name) => sum + (fs.existsSync(path.join(served, name)) ?
-      fs.statSync(path.join(served, name)).size : 0), 0))}, ${kb(firstGzip)} gzip-compressed`);
+    console.log(`  ${kb(['index.html', ...fetchedFirst].reduce((sum, name) => sum +
+      (fs.existsSync(path.join(served, name)) ? fs.statSync(path.join(served, name)).size : 0), 0))}, ` +
+      `${kb(firstGzip)} gzip-compressed`);
     console.log(`a frame standing still (main-thread tasks, median of ${idleRuns} runs of ` +
       `${frames} frames; the floor page in the same run):`);
     for (const [k, [width, height]] of screens.entries()) {
