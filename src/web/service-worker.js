@@ -45,7 +45,7 @@ self.addEventListener('install', (event) => {
 
 // When this worker became active, as long as it runs (a worker the browser
 // starts again later has not seen it, and takes no page by asking).
-let activeSince = Infinity;
+let activeSince = -Infinity;
 
 self.addEventListener('message', (event) => {
   if (event.data === 'take over') {

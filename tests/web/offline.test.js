@@ -94,6 +94,27 @@ describe('offline', () => {
       game.cursor = 0;
       await game.expectNext(expected.startup);
       await waitForOfflineCopy(game);
+
+      // A reload past the worker (the player's hard reload) stays its own:
+      // the worker that was active before it never takes it, nor does that
+      // worker once the browser has stopped it and started it again.
+      const cdp = await game.cdp();
+      for (const stopped of [false, true]) {
+        if (stopped) {
+          await cdp.send('ServiceWorker.enable');
+          await cdp.send('ServiceWorker.stopAllWorkers');
+        }
+        await Promise.all([game.page.waitForNavigation(),
+          cdp.send('Page.reload', { ignoreCache: true })]);
+        game.cursor = 0;
+        await game.expectNext(expected.startup);
+        await poll(() => game.page.evaluate(() => offline.registration !== null),
+                   'the page to find its worker');
+        await game.page.evaluate(() => navigator.serviceWorker.ready.then(() => true));
+        await game.waitForFrames(40);
+        assert.equal(await game.page.evaluate(() => navigator.serviceWorker.controller), null,
+                     stopped ? 'taken by the worker started again' : 'taken past the worker');
+      }
     } finally {
       releaseCopy();
       releasePage();
