@@ -85,4 +85,4 @@ async function againstFloors(browser, url, served, loads) {
   return { game, floor: plain, page: markup, fetched };
 }
 
-module.exports = { againstFloors, firstFrame, loadToFirstFrame, median };
+module.exports = { againstFloors, median };

@@ -248,12 +248,11 @@ const gzipSize = (file) => (fs.existsSync(file) ?
       `the floor page: ${ms(floorFirst)} (${(gameFirst / floorFirst).toFixed(2)} x)`);
     console.log(`  the page's own markup and style, with the floor's script for its scripts: ` +
       `${ms(pageFirst)} (${(pageFirst / floorFirst).toFixed(2)} x the floor)`);
-    const firstGzip = fetchedFirst.reduce((sum, name) => sum + gzipSize(path.join(served, name)), 0) +
-      gzipSize(path.join(served, 'index.html'));
-    console.log(`fetched before the first frame: index.html ${fetchedFirst.join(' ')}`);
-    console.log(`  ${kb(['index.html', ...fetchedFirst].reduce((sum, name) => sum +
-      (fs.existsSync(path.join(served, name)) ? fs.statSync(path.join(served, name)).size : 0), 0))}, ` +
-      `${kb(firstGzip)} gzip-compressed`);
+    const before = ['index.html', ...fetchedFirst];
+    const firstGzip = before.reduce((sum, name) => sum + gzipSize(path.join(served, name)), 0);
+    console.log(`fetched before the first frame: ${before.join(' ')}`);
+    console.log(`  ${kb(before.reduce((sum, name) => sum + (fs.existsSync(path.join(served, name)) ?
+      fs.statSync(path.join(served, name)).size : 0), 0))}, ${kb(firstGzip)} gzip-compressed`);
     console.log(`a frame standing still (main-thread tasks, median of ${idleRuns} runs of ` +
       `${frames} frames; the floor page in the same run):`);
     for (const [k, [width, height]] of screens.entries()) {
